@@ -1,0 +1,57 @@
+#include "platform/host/qt_executor.h"
+
+#include <QMetaObject>
+#include <QTimer>
+
+namespace plenthorn::host {
+
+QtExecutor::QtExecutor() = default;
+
+QtExecutor::~QtExecutor() {
+    for (auto& [id, timer] : m_timers)
+        delete timer;
+}
+
+Instant QtExecutor::now() const {
+    return Instant(std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - m_start));
+}
+
+void QtExecutor::post(Work work) { postFromAnyThread(std::move(work)); }
+
+void QtExecutor::postFromAnyThread(Work work) {
+    QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
+}
+
+Executor::TimerId QtExecutor::scheduleAt(Instant when, Work work) {
+    const TimerId id = m_nextId++;
+    auto* timer = new QTimer(&m_context);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, &m_context, [this, id, work = std::move(work)] {
+        auto it = m_timers.find(id);
+        if (it == m_timers.end())
+            return;
+        QTimer* fired = it->second;
+        m_timers.erase(it);
+        Work run = work; // the timer and this lambda go away with deleteLater
+        fired->deleteLater();
+        run();
+    });
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(when - now());
+    timer->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
+    m_timers.emplace(id, timer);
+    return id;
+}
+
+bool QtExecutor::cancelTimer(TimerId id) {
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return false;
+    QTimer* timer = it->second;
+    m_timers.erase(it);
+    timer->stop();
+    timer->deleteLater();
+    return true;
+}
+
+} // namespace plenthorn::host

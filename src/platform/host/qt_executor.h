@@ -1,0 +1,32 @@
+#pragma once
+// The main executor on the Qt event loop of the thread that creates it, with precise timers.
+#include "platform/executor.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <unordered_map>
+
+class QTimer;
+
+namespace plenthorn::host {
+
+class QtExecutor final : public Executor {
+public:
+    QtExecutor();
+    ~QtExecutor() override;
+
+    Instant now() const override;
+    void post(Work work) override;
+    void postFromAnyThread(Work work) override;
+    TimerId scheduleAt(Instant when, Work work) override;
+    bool cancelTimer(TimerId id) override;
+
+private:
+    QObject m_context;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    TimerId m_nextId = 1;
+    std::unordered_map<TimerId, QTimer*> m_timers;
+};
+
+} // namespace plenthorn::host

@@ -1,0 +1,58 @@
+#pragma once
+// The system log: subsystem "app.plenthorn", one category per component, levels info, default
+// (here `notice`) and error. Sinks are thread-safe.
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+#include <vector>
+
+namespace plenthorn {
+
+enum class LogLevel { info, notice, error };
+
+struct LogRecord {
+    QString category;
+    LogLevel level;
+    QString message;
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const LogRecord& record) = 0;
+};
+
+inline constexpr const char* logSubsystem = "app.plenthorn";
+
+// One component's category.
+class Logger {
+public:
+    Logger(LogSink& sink, QString category) : m_sink(&sink), m_category(std::move(category)) {}
+    void info(const QString& message) const { m_sink->write({m_category, LogLevel::info, message}); }
+    void notice(const QString& message) const { m_sink->write({m_category, LogLevel::notice, message}); }
+    void error(const QString& message) const { m_sink->write({m_category, LogLevel::error, message}); }
+    const QString& category() const { return m_category; }
+
+private:
+    LogSink* m_sink;
+    QString m_category;
+};
+
+// Keeps every record, for tests.
+class CapturingLogSink final : public LogSink {
+public:
+    void write(const LogRecord& record) override;
+    std::vector<LogRecord> records() const;
+    // Messages of one category (all categories when empty), optionally of one level only.
+    QStringList messages(const QString& category = {}) const;
+    QStringList messages(const QString& category, LogLevel level) const;
+    int count(const QString& category, LogLevel level) const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<LogRecord> m_records;
+};
+
+} // namespace plenthorn

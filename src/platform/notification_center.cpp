@@ -1,0 +1,64 @@
+#include "platform/notification_center.h"
+
+#include <vector>
+
+namespace plenthorn {
+
+NotificationCenter::Subscription&
+NotificationCenter::Subscription::operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_registry = std::move(other.m_registry);
+        m_remove = std::move(other.m_remove);
+    }
+    return *this;
+}
+
+void NotificationCenter::Subscription::reset() {
+    if (m_remove && !m_registry.expired())
+        m_remove();
+    m_remove = nullptr;
+    m_registry.reset();
+}
+
+NotificationCenter::NotificationCenter(Executor& main) : m_main(main) {}
+
+NotificationCenter::Subscription NotificationCenter::observe(const QString& name, Observer observer) {
+    std::uint64_t id;
+    {
+        std::lock_guard lock(m_registry->mutex);
+        id = m_registry->nextId++;
+        m_registry->observers.emplace(name, std::make_pair(id, std::make_shared<Observer>(std::move(observer))));
+    }
+    Registry* registry = m_registry.get();
+    return Subscription(m_registry, [registry, name, id] {
+        std::lock_guard lock(registry->mutex);
+        auto [first, last] = registry->observers.equal_range(name);
+        for (auto it = first; it != last; ++it)
+            if (it->second.first == id) {
+                registry->observers.erase(it);
+                return;
+            }
+    });
+}
+
+void NotificationCenter::post(const QString& name) {
+    // Observers are looked up at delivery, so one removed before then is not called.
+    m_main.postFromAnyThread([weak = std::weak_ptr<Registry>(m_registry), name] {
+        auto registry = weak.lock();
+        if (!registry)
+            return;
+        std::vector<std::weak_ptr<Observer>> targets;
+        {
+            std::lock_guard lock(registry->mutex);
+            auto [first, last] = registry->observers.equal_range(name);
+            for (auto it = first; it != last; ++it)
+                targets.push_back(it->second.second);
+        }
+        for (auto& target : targets)
+            if (auto observer = target.lock())
+                (*observer)();
+    });
+}
+
+} // namespace plenthorn

@@ -1,0 +1,18 @@
+#pragma once
+// The platform services that engine and application objects receive by constructor. The
+// executable's main and each test fixture choose the implementations (host or simulated).
+#include "platform/background_executor.h"
+#include "platform/executor.h"
+#include "platform/log.h"
+#include "platform/notification_center.h"
+
+namespace plenthorn {
+
+struct Platform {
+    Executor& main;
+    BackgroundExecutor& background;
+    LogSink& log;
+    NotificationCenter& notifications;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,25 @@
+#pragma once
+// The simulated macOS desktop: a world model on the same virtual clock as the runtime. It decides
+// its behaviour from its own state and never calls engine code. Each platform service it implements
+// lives in its own file under sim/ and is reached from here.
+#include "platform/notification_center.h"
+#include "platform/virtual_executor.h"
+
+namespace plenthorn::sim {
+
+class Desktop {
+public:
+    explicit Desktop(VirtualExecutor& clock);
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    ~Desktop();
+
+    VirtualExecutor& clock() { return m_clock; }
+    NotificationCenter& notifications() { return m_notifications; }
+
+private:
+    VirtualExecutor& m_clock;
+    NotificationCenter m_notifications;
+};
+
+} // namespace plenthorn::sim

@@ -1,0 +1,25 @@
+#pragma once
+// A fresh simulated desktop on virtual time, with a capturing log, for engine and model tests.
+#include "platform/platform.h"
+#include "platform/sim/desktop.h"
+#include "platform/virtual_executor.h"
+
+#include <gtest/gtest.h>
+
+namespace plenthorn::testing {
+
+struct SimWorld {
+    VirtualExecutor executor;
+    InlineBackground background;
+    CapturingLogSink log;
+    sim::Desktop desktop{executor};
+
+    Platform platform() { return Platform{executor, background, log, desktop.notifications()}; }
+};
+
+class SimTest : public ::testing::Test {
+protected:
+    SimWorld world;
+};
+
+} // namespace plenthorn::testing

@@ -1,0 +1,74 @@
+// The Qt event-loop executor, run for real.
+#include "platform/host/qt_executor.h"
+#include "platform/named_thread.h"
+#include "platform/task.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+using namespace plenthorn;
+
+TEST(QtExecutor, PostFromAnyThreadReachesTheMainThreadInOrderPerThread) {
+    host::QtExecutor ex;
+    constexpr int threads = 4;
+    constexpr int perThread = 200;
+    std::vector<std::vector<int>> seen(threads);
+    std::atomic<int> delivered{0};
+    QEventLoop loop;
+    {
+        std::vector<std::unique_ptr<NamedThread>> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.push_back(std::make_unique<NamedThread>());
+            ASSERT_TRUE(workers.back()->start(QStringLiteral("poster"), ThreadPriority::utility, [&, t] {
+                for (int i = 0; i < perThread; ++i)
+                    ex.postFromAnyThread([&, t, i] {
+                        seen[t].push_back(i);
+                        if (++delivered == threads * perThread)
+                            loop.quit();
+                    });
+            }));
+        }
+    }
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(delivered.load(), threads * perThread);
+    for (const auto& list : seen) {
+        ASSERT_EQ(list.size(), static_cast<size_t>(perThread));
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));
+    }
+}
+
+TEST(QtExecutor, TimersAndSleepsRunOnTheEventLoop) {
+    host::QtExecutor ex;
+    QEventLoop loop;
+    std::vector<int> order;
+    const auto cancelled = ex.scheduleAfter(std::chrono::milliseconds(1), [&] { order.push_back(0); });
+    EXPECT_TRUE(ex.cancelTimer(cancelled));
+    spawn(ex, [&]() -> Async<void> {
+        co_await sleepFor(std::chrono::milliseconds(5));
+        order.push_back(2);
+        loop.quit();
+    });
+    ex.post([&] { order.push_back(1); });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(NamedThread, KeepsTheFullNameAndPriority) {
+    NamedThread thread;
+    QString name;
+    ThreadPriority priority = ThreadPriority::background;
+    ASSERT_TRUE(thread.start(QStringLiteral("app.plenthorn.edge-guard"), ThreadPriority::userInteractive, [&] {
+        name = NamedThread::currentName();
+        priority = NamedThread::currentPriority();
+    }));
+    thread.join();
+    EXPECT_EQ(name, QStringLiteral("app.plenthorn.edge-guard"));
+    EXPECT_EQ(priority, ThreadPriority::userInteractive);
+}
