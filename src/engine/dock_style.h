@@ -20,8 +20,8 @@ QString displayName(DockEdge edge);
 
 enum class ScreenCorner { topLeft, topRight, bottomLeft, bottomRight };
 
-inline constexpr std::array<ScreenCorner, 4> allScreenCorners{ScreenCorner::topLeft, ScreenCorner::topRight,
-                                                              ScreenCorner::bottomLeft, ScreenCorner::bottomRight};
+inline constexpr std::array<ScreenCorner, 4> allScreenCorners{
+    ScreenCorner::topLeft, ScreenCorner::topRight, ScreenCorner::bottomLeft, ScreenCorner::bottomRight};
 
 // "tl", "tr", "bl", "br".
 QString storedString(ScreenCorner corner);

@@ -28,8 +28,7 @@ private:
 };
 
 // Wraps `f` so that calling it does nothing once the owner of `lifetime` is gone.
-template <class F>
-auto whileAlive(const Lifetime& lifetime, F f) {
+template <class F> auto whileAlive(const Lifetime& lifetime, F f) {
     return [weak = lifetime.weak(), f = std::move(f)](auto&&... args) mutable {
         if (weak.isAlive())
             f(std::forward<decltype(args)>(args)...);

@@ -11,7 +11,9 @@ thread_local QString t_name;
 thread_local ThreadPriority t_priority = ThreadPriority::utility;
 } // namespace
 
-NamedThread::~NamedThread() { join(); }
+NamedThread::~NamedThread() {
+    join();
+}
 
 bool NamedThread::start(QString name, ThreadPriority priority, std::function<void()> body) {
     join();
@@ -33,7 +35,11 @@ void NamedThread::join() {
         m_thread.join();
 }
 
-QString NamedThread::currentName() { return t_name; }
-ThreadPriority NamedThread::currentPriority() { return t_priority; }
+QString NamedThread::currentName() {
+    return t_name;
+}
+ThreadPriority NamedThread::currentPriority() {
+    return t_priority;
+}
 
 } // namespace plenthorn

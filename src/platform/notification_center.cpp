@@ -4,8 +4,7 @@
 
 namespace plenthorn {
 
-NotificationCenter::Subscription&
-NotificationCenter::Subscription::operator=(Subscription&& other) noexcept {
+NotificationCenter::Subscription& NotificationCenter::Subscription::operator=(Subscription&& other) noexcept {
     if (this != &other) {
         reset();
         m_registry = std::move(other.m_registry);
@@ -28,7 +27,8 @@ NotificationCenter::Subscription NotificationCenter::observe(const QString& name
     {
         std::lock_guard lock(m_registry->mutex);
         id = m_registry->nextId++;
-        m_registry->observers.emplace(name, std::make_pair(id, std::make_shared<Observer>(std::move(observer))));
+        m_registry->observers.emplace(name,
+                                      std::make_pair(id, std::make_shared<Observer>(std::move(observer))));
     }
     Registry* registry = m_registry.get();
     return Subscription(m_registry, [registry, name, id] {

@@ -12,7 +12,8 @@
 namespace plenthorn {
 
 namespace notifications {
-inline const QString screenParametersChanged = QStringLiteral("NSApplicationDidChangeScreenParametersNotification");
+inline const QString screenParametersChanged =
+    QStringLiteral("NSApplicationDidChangeScreenParametersNotification");
 inline const QString didWake = QStringLiteral("NSWorkspaceDidWakeNotification");
 inline const QString screensDidWake = QStringLiteral("NSWorkspaceScreensDidWakeNotification");
 inline const QString sessionDidBecomeActive = QStringLiteral("NSWorkspaceSessionDidBecomeActiveNotification");

@@ -29,7 +29,9 @@ RepeatingTimer& RepeatingTimer::operator=(RepeatingTimer&& other) noexcept {
     return *this;
 }
 
-RepeatingTimer::~RepeatingTimer() { invalidate(); }
+RepeatingTimer::~RepeatingTimer() {
+    invalidate();
+}
 
 void RepeatingTimer::arm(const std::shared_ptr<State>& state, Instant due) {
     state->pending = state->executor->scheduleAt(due, [weak = std::weak_ptr<State>(state), due] {
@@ -48,8 +50,14 @@ void RepeatingTimer::invalidate() {
     m_state->executor->cancelTimer(m_state->pending);
 }
 
-bool RepeatingTimer::isValid() const { return m_state && m_state->valid; }
-Duration RepeatingTimer::interval() const { return m_state ? m_state->interval : Duration{}; }
-Duration RepeatingTimer::tolerance() const { return m_state ? m_state->tolerance : Duration{}; }
+bool RepeatingTimer::isValid() const {
+    return m_state && m_state->valid;
+}
+Duration RepeatingTimer::interval() const {
+    return m_state ? m_state->interval : Duration{};
+}
+Duration RepeatingTimer::tolerance() const {
+    return m_state ? m_state->tolerance : Duration{};
+}
 
 } // namespace plenthorn

@@ -57,8 +57,7 @@ struct PromiseBase {
 
 struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
         PromiseBase& promise = self.promise();
         if (promise.continuation)
             return promise.continuation;
@@ -78,8 +77,7 @@ struct FinalAwaiter {
 struct StateQuery {
     std::shared_ptr<TaskState> state;
     bool await_ready() noexcept { return false; }
-    template <class P>
-    bool await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    template <class P> bool await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         state = awaiting.promise().state;
         return false;
     }
@@ -87,25 +85,19 @@ struct StateQuery {
 
 } // namespace detail
 
-template <class T>
-class Async;
+template <class T> class Async;
 
 namespace detail {
 
-template <class T>
-struct AsyncPromise : PromiseBase {
+template <class T> struct AsyncPromise : PromiseBase {
     std::optional<T> value;
     Async<T> get_return_object() noexcept;
     FinalAwaiter final_suspend() noexcept { return {}; }
-    template <class U>
-    void return_value(U&& v) {
-        value.emplace(std::forward<U>(v));
-    }
+    template <class U> void return_value(U&& v) { value.emplace(std::forward<U>(v)); }
     T take() { return std::move(*value); }
 };
 
-template <>
-struct AsyncPromise<void> : PromiseBase {
+template <> struct AsyncPromise<void> : PromiseBase {
     Async<void> get_return_object() noexcept;
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -114,8 +106,7 @@ struct AsyncPromise<void> : PromiseBase {
 
 } // namespace detail
 
-template <class T = void>
-class [[nodiscard]] Async {
+template <class T = void> class [[nodiscard]] Async {
 public:
     using promise_type = detail::AsyncPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
@@ -132,8 +123,7 @@ public:
     ~Async() { reset(); }
 
     bool await_ready() const noexcept { return false; }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
         m_handle.promise().continuation = awaiting;
         m_handle.promise().state = awaiting.promise().state;
         return m_handle;
@@ -151,8 +141,7 @@ private:
 };
 
 namespace detail {
-template <class T>
-Async<T> AsyncPromise<T>::get_return_object() noexcept {
+template <class T> Async<T> AsyncPromise<T>::get_return_object() noexcept {
     return Async<T>(std::coroutine_handle<AsyncPromise<T>>::from_promise(*this));
 }
 inline Async<void> AsyncPromise<void>::get_return_object() noexcept {
@@ -179,13 +168,11 @@ private:
 TaskHandle spawn(Executor& executor, Async<void> body);
 
 // Keeps the callable (and what it captured) alive in the task's frame for the task's whole life.
-template <class F>
-Async<void> invokeHeld(F f) {
+template <class F> Async<void> invokeHeld(F f) {
     co_await f();
 }
 template <class F>
-    requires std::is_invocable_r_v<Async<void>, F&>
-TaskHandle spawn(Executor& executor, F f) {
+requires std::is_invocable_r_v<Async<void>, F&> TaskHandle spawn(Executor& executor, F f) {
     return spawn(executor, invokeHeld(std::move(f)));
 }
 
@@ -193,8 +180,7 @@ TaskHandle spawn(Executor& executor, F f) {
 struct SleepAwaiter {
     Duration delay;
     bool await_ready() noexcept { return false; }
-    template <class P>
-    bool await_suspend(std::coroutine_handle<P> awaiting) {
+    template <class P> bool await_suspend(std::coroutine_handle<P> awaiting) {
         return suspendFor(awaiting.promise().state, awaiting);
     }
     void await_resume() noexcept {}
@@ -203,43 +189,48 @@ private:
     bool suspendFor(const std::shared_ptr<detail::TaskState>& state, std::coroutine_handle<> leaf);
 };
 
-inline SleepAwaiter sleepFor(Duration delay) { return SleepAwaiter{delay}; }
+inline SleepAwaiter sleepFor(Duration delay) {
+    return SleepAwaiter{delay};
+}
 
 // Lets the rest of the posted work run first; resumes after it.
 struct YieldAwaiter {
     bool await_ready() noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> awaiting) {
+    template <class P> void await_suspend(std::coroutine_handle<P> awaiting) {
         auto& state = awaiting.promise().state;
         auto token = std::make_shared<detail::Resumption>(state, awaiting);
         state->executor->post([token] { token->resume(); });
     }
     void await_resume() noexcept {}
 };
-inline YieldAwaiter yieldNow() { return {}; }
+inline YieldAwaiter yieldNow() {
+    return {};
+}
 
 // co_await isTaskCancelled(): whether the root task that runs this code has been cancelled.
 struct CancelledQuery : detail::StateQuery {
     bool await_resume() const noexcept { return state && state->cancelled; }
 };
-inline CancelledQuery isTaskCancelled() { return {}; }
+inline CancelledQuery isTaskCancelled() {
+    return {};
+}
 
 // co_await currentExecutor(): the executor the running task belongs to.
 struct ExecutorQuery : detail::StateQuery {
     Executor& await_resume() const noexcept { return *state->executor; }
 };
-inline ExecutorQuery currentExecutor() { return {}; }
+inline ExecutorQuery currentExecutor() {
+    return {};
+}
 
 // Resumes the awaiting task when `run` calls the given completion (at most once) with a value.
 // The completion may be called from any thread; the task resumes on its own executor.
-template <class T, class Start>
-struct CallbackAwaiter {
+template <class T, class Start> struct CallbackAwaiter {
     Start start;
     std::shared_ptr<std::optional<T>> result = std::make_shared<std::optional<T>>();
 
     bool await_ready() noexcept { return false; }
-    template <class P>
-    void await_suspend(std::coroutine_handle<P> awaiting) {
+    template <class P> void await_suspend(std::coroutine_handle<P> awaiting) {
         auto& state = awaiting.promise().state;
         auto token = std::make_shared<detail::Resumption>(state, awaiting);
         Executor* executor = state->executor;
@@ -253,8 +244,7 @@ struct CallbackAwaiter {
     T await_resume() { return std::move(**result); }
 };
 
-template <class T, class Start>
-CallbackAwaiter<T, Start> awaitCallback(Start start) {
+template <class T, class Start> CallbackAwaiter<T, Start> awaitCallback(Start start) {
     return CallbackAwaiter<T, Start>{std::move(start)};
 }
 

@@ -64,10 +64,11 @@ TEST(NamedThread, KeepsTheFullNameAndPriority) {
     NamedThread thread;
     QString name;
     ThreadPriority priority = ThreadPriority::background;
-    ASSERT_TRUE(thread.start(QStringLiteral("app.plenthorn.edge-guard"), ThreadPriority::userInteractive, [&] {
-        name = NamedThread::currentName();
-        priority = NamedThread::currentPriority();
-    }));
+    ASSERT_TRUE(
+        thread.start(QStringLiteral("app.plenthorn.edge-guard"), ThreadPriority::userInteractive, [&] {
+            name = NamedThread::currentName();
+            priority = NamedThread::currentPriority();
+        }));
     thread.join();
     EXPECT_EQ(name, QStringLiteral("app.plenthorn.edge-guard"));
     EXPECT_EQ(priority, ThreadPriority::userInteractive);

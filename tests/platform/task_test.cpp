@@ -29,7 +29,9 @@ Async<void> sleepDeep(int depth, Duration d, std::vector<std::string>& trace) {
     co_await sleepDeep(depth - 1, d, trace);
 }
 
-Async<int> immediate(int v) { co_return v; }
+Async<int> immediate(int v) {
+    co_return v;
+}
 
 } // namespace
 
@@ -218,7 +220,8 @@ TEST(TaskTeardown, CallbackResultResumesTheTaskOnItsExecutor) {
     HeldBackground background;
     int result = 0;
     spawn(ex, [&]() -> Async<void> {
-        result = co_await awaitCallback<int>([&](auto done) { background.run([done]() mutable { done(42); }); });
+        result =
+            co_await awaitCallback<int>([&](auto done) { background.run([done]() mutable { done(42); }); });
     });
     ex.runUntilIdle();
     EXPECT_EQ(background.pending(), 1);

@@ -16,7 +16,9 @@ Instant QtExecutor::now() const {
     return Instant(std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - m_start));
 }
 
-void QtExecutor::post(Work work) { postFromAnyThread(std::move(work)); }
+void QtExecutor::post(Work work) {
+    postFromAnyThread(std::move(work));
+}
 
 void QtExecutor::postFromAnyThread(Work work) {
     QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);

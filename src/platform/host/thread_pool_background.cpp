@@ -2,10 +2,16 @@
 
 namespace plenthorn::host {
 
-ThreadPoolBackground::ThreadPoolBackground(int maxThreads) { m_pool.setMaxThreadCount(maxThreads); }
+ThreadPoolBackground::ThreadPoolBackground(int maxThreads) {
+    m_pool.setMaxThreadCount(maxThreads);
+}
 
-ThreadPoolBackground::~ThreadPoolBackground() { m_pool.waitForDone(); }
+ThreadPoolBackground::~ThreadPoolBackground() {
+    m_pool.waitForDone();
+}
 
-void ThreadPoolBackground::run(Work work) { m_pool.start(std::move(work), QThread::LowPriority); }
+void ThreadPoolBackground::run(Work work) {
+    m_pool.start(std::move(work), QThread::LowPriority);
+}
 
 } // namespace plenthorn::host
