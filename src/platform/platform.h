@@ -1,10 +1,13 @@
 #pragma once
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
+#include "platform/accessibility.h"
 #include "platform/background_executor.h"
+#include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/run_loop.h"
 
 namespace plenthorn {
 
@@ -13,6 +16,9 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Accessibility& accessibility;
+    EventTaps& eventTaps;
+    RunLoops& runLoops;
 };
 
 } // namespace plenthorn

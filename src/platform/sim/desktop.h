@@ -3,6 +3,10 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/accessibility.h"
+#include "platform/sim/event_taps.h"
+#include "platform/sim/pointer.h"
+#include "platform/sim/run_loops.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -16,10 +20,18 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    Accessibility& accessibility() { return m_accessibility; }
+    RunLoops& runLoops() { return m_runLoops; }
+    EventTaps& eventTaps() { return m_eventTaps; }
+    Pointer& pointer() { return m_pointer; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    Accessibility m_accessibility;
+    RunLoops m_runLoops;
+    EventTaps m_eventTaps{m_accessibility};
+    Pointer m_pointer{m_eventTaps};
 };
 
 } // namespace plenthorn::sim
