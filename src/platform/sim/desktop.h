@@ -3,6 +3,8 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/application.h"
+#include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -16,10 +18,14 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    Application& application() { return m_application; }
+    UpdateFramework& updateFramework() { return m_updateFramework; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    Application m_application;
+    UpdateFramework m_updateFramework{m_clock};
 };
 
 } // namespace plenthorn::sim
