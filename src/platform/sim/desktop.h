@@ -4,9 +4,11 @@
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
 #include "platform/sim/accessibility.h"
+#include "platform/sim/application.h"
 #include "platform/sim/event_taps.h"
 #include "platform/sim/pointer.h"
 #include "platform/sim/run_loops.h"
+#include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -24,6 +26,8 @@ public:
     RunLoops& runLoops() { return m_runLoops; }
     EventTaps& eventTaps() { return m_eventTaps; }
     Pointer& pointer() { return m_pointer; }
+    Application& application() { return m_application; }
+    UpdateFramework& updateFramework() { return m_updateFramework; }
 
 private:
     VirtualExecutor& m_clock;
@@ -32,6 +36,8 @@ private:
     RunLoops m_runLoops;
     EventTaps m_eventTaps{m_accessibility};
     Pointer m_pointer{m_eventTaps};
+    Application m_application;
+    UpdateFramework m_updateFramework{m_clock};
 };
 
 } // namespace plenthorn::sim
