@@ -1,0 +1,93 @@
+// The edge guard's per-event path (plan lock, corrected point over a six-display plan, unlock, set
+// location) against a callback that only takes a lock and returns the event. Goal: at most 2×,
+// and no allocation on the way.
+#include "baseline_ratio.h"
+#include "engine/edge_guard.h"
+#include "platform/sim/desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace plenthorn;
+
+namespace {
+
+// Six displays in a row, the Dock on the first; heights differ so each bottom edge has a strip.
+GuardPlan sixDisplayPlan() {
+    std::vector<Rect> frames;
+    for (int i = 0; i < 6; ++i)
+        frames.push_back(Rect{i * 1920.0, 0, 1920, 1080.0 + 60 * i});
+    return GuardPlan{GuardPlan::makeZones(frames, 0, DockEdge::bottom, {ScreenCorner::bottomLeft})};
+}
+
+// Mostly interior points (a full scan), a few on strips (a correction).
+const std::array<Point, 8> locations{Point{100, 500},   Point{2500, 700},  Point{4000, 1199.5},
+                                     Point{6000, 300},  Point{8000, 900},  Point{10000, 1379},
+                                     Point{11000, 100}, Point{500, 1079.5}};
+
+Event* baselineCallback(EventTapProxy*, EventType, Event* event, void* userData) {
+    std::lock_guard lock(*static_cast<std::mutex*>(userData));
+    return event;
+}
+
+struct World {
+    VirtualExecutor executor;
+    CapturingLogSink log;
+    sim::Desktop desktop{executor};
+};
+
+// Calls `callback` the way the tap system does: through a pointer that the compiler cannot see into.
+void runEvents(benchmark::State& state, EventTapCallback callback, void* userData) {
+    benchmark::DoNotOptimize(callback);
+    sim::InputEvent event(EventType::mouseMoved, {});
+    std::size_t i = 0;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        event.location = locations[i++ % locations.size()];
+        benchmark::DoNotOptimize(callback(nullptr, EventType::mouseMoved, &event, userData));
+    }
+    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+}
+
+void BM_BaselineLockAndReturn(benchmark::State& state) {
+    std::mutex lock;
+    runEvents(state, baselineCallback, &lock);
+}
+
+void BM_EdgeGuardCallback(benchmark::State& state) {
+    World world;
+    EdgeGuard guard(world.desktop.eventTaps(), world.desktop.runLoops(), world.log);
+    guard.setPlan(sixDisplayPlan());
+    runEvents(state, EdgeGuard::tapCallback, &guard);
+}
+
+BENCHMARK(BM_BaselineLockAndReturn);
+BENCHMARK(BM_EdgeGuardCallback);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return plenthorn::bench::runWithBaselineRatios(argc, argv, "BM_BaselineLockAndReturn");
+}
