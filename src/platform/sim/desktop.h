@@ -3,6 +3,9 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/display_service.h"
+#include "platform/sim/display_world.h"
+#include "platform/sim/screen_service.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -16,10 +19,16 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    DisplayWorld& displayWorld() { return m_displayWorld; }
+    Displays& displays() { return m_displays; }
+    Screens& screens() { return m_screens; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    DisplayWorld m_displayWorld{m_notifications};
+    DisplayService m_displays{m_displayWorld};
+    ScreenService m_screens{m_displayWorld};
 };
 
 } // namespace plenthorn::sim
