@@ -2,9 +2,11 @@
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/background_executor.h"
+#include "platform/displays.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/screens.h"
 
 namespace plenthorn {
 
@@ -13,6 +15,8 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Displays& displays;
+    Screens& screens;
 };
 
 } // namespace plenthorn

@@ -14,7 +14,16 @@ struct SimWorld {
     CapturingLogSink log;
     sim::Desktop desktop{executor};
 
-    Platform platform() { return Platform{executor, background, log, desktop.notifications()}; }
+    Platform platform() {
+        return Platform{
+            .main = executor,
+            .background = background,
+            .log = log,
+            .notifications = desktop.notifications(),
+            .displays = desktop.displays(),
+            .screens = desktop.screens(),
+        };
+    }
 };
 
 class SimTest : public ::testing::Test {

@@ -4,6 +4,9 @@
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
 #include "platform/sim/application.h"
+#include "platform/sim/display_service.h"
+#include "platform/sim/display_world.h"
+#include "platform/sim/screen_service.h"
 #include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
 
@@ -20,12 +23,18 @@ public:
     NotificationCenter& notifications() { return m_notifications; }
     Application& application() { return m_application; }
     UpdateFramework& updateFramework() { return m_updateFramework; }
+    DisplayWorld& displayWorld() { return m_displayWorld; }
+    Displays& displays() { return m_displays; }
+    Screens& screens() { return m_screens; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
     Application m_application;
     UpdateFramework m_updateFramework{m_clock};
+    DisplayWorld m_displayWorld{m_notifications};
+    DisplayService m_displays{m_displayWorld};
+    ScreenService m_screens{m_displayWorld};
 };
 
 } // namespace plenthorn::sim
