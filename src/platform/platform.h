@@ -1,11 +1,14 @@
 #pragma once
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
+#include "platform/accessibility.h"
 #include "platform/background_executor.h"
 #include "platform/displays.h"
+#include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/run_loop.h"
 #include "platform/screens.h"
 
 namespace plenthorn {
@@ -17,6 +20,9 @@ struct Platform {
     NotificationCenter& notifications;
     Displays& displays;
     Screens& screens;
+    Accessibility& accessibility;
+    EventTaps& eventTaps;
+    RunLoops& runLoops;
 };
 
 } // namespace plenthorn

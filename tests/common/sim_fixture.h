@@ -22,6 +22,9 @@ struct SimWorld {
             .notifications = desktop.notifications(),
             .displays = desktop.displays(),
             .screens = desktop.screens(),
+            .accessibility = desktop.accessibility(),
+            .eventTaps = desktop.eventTaps(),
+            .runLoops = desktop.runLoops(),
         };
     }
 };
