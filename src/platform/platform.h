@@ -3,11 +3,13 @@
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/accessibility.h"
 #include "platform/background_executor.h"
+#include "platform/displays.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
 #include "platform/run_loop.h"
+#include "platform/screens.h"
 
 namespace plenthorn {
 
@@ -16,6 +18,8 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Displays& displays;
+    Screens& screens;
     Accessibility& accessibility;
     EventTaps& eventTaps;
     RunLoops& runLoops;

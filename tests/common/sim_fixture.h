@@ -15,13 +15,17 @@ struct SimWorld {
     sim::Desktop desktop{executor};
 
     Platform platform() {
-        return Platform{executor,
-                        background,
-                        log,
-                        desktop.notifications(),
-                        desktop.accessibility(),
-                        desktop.eventTaps(),
-                        desktop.runLoops()};
+        return Platform{
+            .main = executor,
+            .background = background,
+            .log = log,
+            .notifications = desktop.notifications(),
+            .displays = desktop.displays(),
+            .screens = desktop.screens(),
+            .accessibility = desktop.accessibility(),
+            .eventTaps = desktop.eventTaps(),
+            .runLoops = desktop.runLoops(),
+        };
     }
 };
 

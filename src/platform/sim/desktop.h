@@ -5,9 +5,12 @@
 #include "platform/notification_center.h"
 #include "platform/sim/accessibility.h"
 #include "platform/sim/application.h"
+#include "platform/sim/display_service.h"
+#include "platform/sim/display_world.h"
 #include "platform/sim/event_taps.h"
 #include "platform/sim/pointer.h"
 #include "platform/sim/run_loops.h"
+#include "platform/sim/screen_service.h"
 #include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
 
@@ -28,6 +31,9 @@ public:
     Pointer& pointer() { return m_pointer; }
     Application& application() { return m_application; }
     UpdateFramework& updateFramework() { return m_updateFramework; }
+    DisplayWorld& displayWorld() { return m_displayWorld; }
+    Displays& displays() { return m_displays; }
+    Screens& screens() { return m_screens; }
 
 private:
     VirtualExecutor& m_clock;
@@ -38,6 +44,9 @@ private:
     Pointer m_pointer{m_eventTaps};
     Application m_application;
     UpdateFramework m_updateFramework{m_clock};
+    DisplayWorld m_displayWorld{m_notifications};
+    DisplayService m_displays{m_displayWorld};
+    ScreenService m_screens{m_displayWorld};
 };
 
 } // namespace plenthorn::sim
