@@ -2,9 +2,12 @@
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/background_executor.h"
+#include "platform/dynamic_loader.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/preference_domains.h"
+#include "platform/running_applications.h"
 
 namespace plenthorn {
 
@@ -13,6 +16,9 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    PreferenceDomains& preferences;
+    DynamicLoader& loader;
+    RunningApplications& runningApplications;
 };
 
 } // namespace plenthorn

@@ -14,7 +14,15 @@ struct SimWorld {
     CapturingLogSink log;
     sim::Desktop desktop{executor};
 
-    Platform platform() { return Platform{executor, background, log, desktop.notifications()}; }
+    Platform platform() {
+        return Platform{executor,
+                        background,
+                        log,
+                        desktop.notifications(),
+                        desktop.preferences(),
+                        desktop.libraries(),
+                        desktop.runningApplications()};
+    }
 };
 
 class SimTest : public ::testing::Test {

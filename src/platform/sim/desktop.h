@@ -3,6 +3,10 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/dock_process.h"
+#include "platform/sim/dynamic_libraries.h"
+#include "platform/sim/preference_store.h"
+#include "platform/sim/running_apps.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -16,10 +20,22 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    // The preference domains as every process sees them, and this application's view of them.
+    PreferenceStore& preferenceStore() { return m_preferenceStore; }
+    PreferenceClient& preferences() { return m_preferences; }
+    DynamicLibraries& libraries() { return m_libraries; }
+    RunningApps& runningApplications() { return m_runningApps; }
+    // Running from the start; the current Dock of the private Dock functions while this lives.
+    DockProcess& dock() { return m_dock; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    PreferenceStore m_preferenceStore;
+    PreferenceClient m_preferences{m_preferenceStore};
+    DynamicLibraries m_libraries;
+    RunningApps m_runningApps;
+    DockProcess m_dock{m_clock, m_preferenceStore, m_runningApps};
 };
 
 } // namespace plenthorn::sim
