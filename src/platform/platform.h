@@ -2,12 +2,14 @@
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/background_executor.h"
+#include "platform/displays.h"
 #include "platform/dynamic_loader.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
 #include "platform/preference_domains.h"
 #include "platform/running_applications.h"
+#include "platform/screens.h"
 
 namespace plenthorn {
 
@@ -16,6 +18,8 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Displays& displays;
+    Screens& screens;
     PreferenceDomains& preferences;
     DynamicLoader& loader;
     RunningApplications& runningApplications;

@@ -15,13 +15,17 @@ struct SimWorld {
     sim::Desktop desktop{executor};
 
     Platform platform() {
-        return Platform{executor,
-                        background,
-                        log,
-                        desktop.notifications(),
-                        desktop.preferences(),
-                        desktop.libraries(),
-                        desktop.runningApplications()};
+        return Platform{
+            .main = executor,
+            .background = background,
+            .log = log,
+            .notifications = desktop.notifications(),
+            .displays = desktop.displays(),
+            .screens = desktop.screens(),
+            .preferences = desktop.preferences(),
+            .loader = desktop.libraries(),
+            .runningApplications = desktop.runningApplications(),
+        };
     }
 };
 

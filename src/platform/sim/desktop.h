@@ -3,10 +3,15 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/application.h"
+#include "platform/sim/display_service.h"
+#include "platform/sim/display_world.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/running_apps.h"
+#include "platform/sim/screen_service.h"
+#include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -20,6 +25,11 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    Application& application() { return m_application; }
+    UpdateFramework& updateFramework() { return m_updateFramework; }
+    DisplayWorld& displayWorld() { return m_displayWorld; }
+    Displays& displays() { return m_displays; }
+    Screens& screens() { return m_screens; }
     // The preference domains as every process sees them, and this application's view of them.
     PreferenceStore& preferenceStore() { return m_preferenceStore; }
     PreferenceClient& preferences() { return m_preferences; }
@@ -31,6 +41,11 @@ public:
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    Application m_application;
+    UpdateFramework m_updateFramework{m_clock};
+    DisplayWorld m_displayWorld{m_notifications};
+    DisplayService m_displays{m_displayWorld};
+    ScreenService m_screens{m_displayWorld};
     PreferenceStore m_preferenceStore;
     PreferenceClient m_preferences{m_preferenceStore};
     DynamicLibraries m_libraries;

@@ -6,6 +6,7 @@
 // applications after a delay and the system launches it again with a new process id. While it is
 // down every getter reads zero and every setter is lost. Main thread only; all delays run on the
 // virtual clock.
+#include "platform/displays.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/running_apps.h"
 #include "platform/virtual_executor.h"
@@ -75,8 +76,8 @@ public:
     bool autohide() const { return isRunning() && m_autohide; }
     bool displaysHaveSeparateSpaces() const { return m_separateSpaces; }
     // The display the Dock shows on; placing it is the movement model's business.
-    std::optional<std::uint32_t> displayId() const { return m_displayId; }
-    void setDisplayId(std::optional<std::uint32_t> id) { m_displayId = id; }
+    std::optional<DisplayId> displayId() const { return m_displayId; }
+    void setDisplayId(std::optional<DisplayId> id) { m_displayId = id; }
 
     // Control.
     Parameters& parameters() { return m_parameters; }
@@ -111,7 +112,7 @@ private:
     float m_tileSize = 0.0f;
     bool m_autohide = false;
     bool m_separateSpaces = true;
-    std::optional<std::uint32_t> m_displayId;
+    std::optional<DisplayId> m_displayId;
 
     std::optional<Executor::TimerId> m_exitTimer;
     std::optional<Executor::TimerId> m_launchTimer;
