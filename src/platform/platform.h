@@ -4,11 +4,14 @@
 #include "platform/accessibility.h"
 #include "platform/background_executor.h"
 #include "platform/displays.h"
+#include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/preference_domains.h"
 #include "platform/run_loop.h"
+#include "platform/running_applications.h"
 #include "platform/screens.h"
 
 namespace plenthorn {
@@ -23,6 +26,9 @@ struct Platform {
     Accessibility& accessibility;
     EventTaps& eventTaps;
     RunLoops& runLoops;
+    PreferenceDomains& preferences;
+    DynamicLoader& loader;
+    RunningApplications& runningApplications;
 };
 
 } // namespace plenthorn

@@ -25,6 +25,9 @@ struct SimWorld {
             .accessibility = desktop.accessibility(),
             .eventTaps = desktop.eventTaps(),
             .runLoops = desktop.runLoops(),
+            .preferences = desktop.preferences(),
+            .loader = desktop.libraries(),
+            .runningApplications = desktop.runningApplications(),
         };
     }
 };

@@ -1,9 +1,16 @@
 #include "platform/sim/desktop.h"
 
+#include "platform/sim/core_dock_library.h"
+
 namespace plenthorn::sim {
 
-Desktop::Desktop(VirtualExecutor& clock) : m_clock(clock), m_notifications(clock) {}
+Desktop::Desktop(VirtualExecutor& clock) : m_clock(clock), m_notifications(clock) {
+    m_libraries.add(coreDockLibraryPath, coreDockSymbols());
+    setCurrentDock(&m_dock);
+}
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() {
+    clearCurrentDock(&m_dock);
+}
 
 } // namespace plenthorn::sim

@@ -7,9 +7,13 @@
 #include "platform/sim/application.h"
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
+#include "platform/sim/dock_process.h"
+#include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/event_taps.h"
 #include "platform/sim/pointer.h"
+#include "platform/sim/preference_store.h"
 #include "platform/sim/run_loops.h"
+#include "platform/sim/running_apps.h"
 #include "platform/sim/screen_service.h"
 #include "platform/sim/update_framework.h"
 #include "platform/virtual_executor.h"
@@ -34,6 +38,13 @@ public:
     DisplayWorld& displayWorld() { return m_displayWorld; }
     Displays& displays() { return m_displays; }
     Screens& screens() { return m_screens; }
+    // The preference domains as every process sees them, and this application's view of them.
+    PreferenceStore& preferenceStore() { return m_preferenceStore; }
+    PreferenceClient& preferences() { return m_preferences; }
+    DynamicLibraries& libraries() { return m_libraries; }
+    RunningApps& runningApplications() { return m_runningApps; }
+    // Running from the start; the current Dock of the private Dock functions while this lives.
+    DockProcess& dock() { return m_dock; }
 
 private:
     VirtualExecutor& m_clock;
@@ -47,6 +58,11 @@ private:
     DisplayWorld m_displayWorld{m_notifications};
     DisplayService m_displays{m_displayWorld};
     ScreenService m_screens{m_displayWorld};
+    PreferenceStore m_preferenceStore;
+    PreferenceClient m_preferences{m_preferenceStore};
+    DynamicLibraries m_libraries;
+    RunningApps m_runningApps;
+    DockProcess m_dock{m_clock, m_preferenceStore, m_runningApps};
 };
 
 } // namespace plenthorn::sim

@@ -1,0 +1,126 @@
+#pragma once
+// The simulated Dock process. Its live state (orientation code, icon size as a fraction,
+// auto-hide, the Spaces setting) is what the private Dock functions read and change; their
+// changes are also written to "com.apple.dock", as the Dock keeps its own settings. It reads its
+// preferences when it launches. Asked to quit, it may refuse; otherwise it leaves the running
+// applications after a delay and the system launches it again with a new process id. While it is
+// down every getter reads zero and every setter is lost. Main thread only; all delays run on the
+// virtual clock.
+#include "platform/displays.h"
+#include "platform/sim/preference_store.h"
+#include "platform/sim/running_apps.h"
+#include "platform/virtual_executor.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace plenthorn::sim {
+
+inline const QString dockBundleIdentifier = QStringLiteral("com.apple.dock");
+inline const QString dockDomain = QStringLiteral("com.apple.dock");
+inline const QString spacesDomain = QStringLiteral("com.apple.spaces");
+
+// One call of a private Dock function, with its arguments widened to double.
+struct CoreDockCall {
+    QString function;
+    std::vector<double> arguments;
+    friend bool operator==(const CoreDockCall&, const CoreDockCall&) = default;
+};
+
+// A request to quit, with the Dock's stored preferences at that moment.
+struct TerminationRequest {
+    bool force = false;
+    PreferenceStore::Values storedPreferences;
+};
+
+// The Dock's delays on the virtual clock, and its first process id.
+struct DockParameters {
+    Duration terminateExitDelay = std::chrono::milliseconds(50);
+    Duration forceTerminateExitDelay = Duration::zero();
+    Duration relaunchDelay = std::chrono::milliseconds(500);
+    ProcessId firstProcessId = 401;
+};
+
+class DockProcess final : public SimulatedProcess {
+public:
+    using Parameters = DockParameters;
+
+    // Launches the Dock at once.
+    DockProcess(VirtualExecutor& clock, PreferenceStore& store, RunningApps& apps,
+                Parameters parameters = {});
+    ~DockProcess() override;
+    DockProcess(const DockProcess&) = delete;
+    DockProcess& operator=(const DockProcess&) = delete;
+
+    // The private functions: each call is recorded.
+    void getOrientationAndPinning(std::int32_t* orientation, std::int32_t* pinning);
+    void setOrientationAndPinning(std::int32_t orientation, std::int32_t pinning);
+    float getTileSize();
+    void setTileSize(float fraction);
+    bool getAutoHideEnabled();
+    void setAutoHideEnabled(bool on);
+    const std::vector<CoreDockCall>& coreDockCalls() const { return m_calls; }
+    void clearCoreDockCalls() { m_calls.clear(); }
+
+    // SimulatedProcess: false when refused or down.
+    bool terminate() override;
+    bool forceTerminate() override;
+    const std::vector<TerminationRequest>& terminationRequests() const { return m_terminations; }
+
+    // Live state, as the Dock holds it (zero while down), for tests and the desktop.
+    bool isRunning() const { return m_pid.has_value(); }
+    std::optional<ProcessId> processId() const { return m_pid; }
+    std::int32_t orientation() const { return isRunning() ? m_orientation : 0; }
+    float tileSize() const { return isRunning() ? m_tileSize : 0.0f; }
+    bool autohide() const { return isRunning() && m_autohide; }
+    bool displaysHaveSeparateSpaces() const { return m_separateSpaces; }
+    // The display the Dock shows on; placing it is the movement model's business.
+    std::optional<DisplayId> displayId() const { return m_displayId; }
+    void setDisplayId(std::optional<DisplayId> id) { m_displayId = id; }
+
+    // Control.
+    Parameters& parameters() { return m_parameters; }
+    // The Dock ends now (a crash, or "quit" from outside); the system launches it again.
+    void exit();
+    // Launches it now when it is down.
+    void launch();
+    // Changes the Spaces setting as the settings pane does (stored, and live as after logging in
+    // again).
+    void setDisplaysHaveSeparateSpaces(bool separate);
+
+    // Failure injection.
+    void setRefusesTerminate(bool refuses) { m_refusesTerminate = refuses; }
+    void setRefusesForceTerminate(bool refuses) { m_refusesForceTerminate = refuses; }
+    // After it next ends, the Dock is not launched again.
+    void setStaysDown(bool staysDown) { m_staysDown = staysDown; }
+
+private:
+    bool requestExit(bool force);
+    void readPreferences();
+    void record(const char* function, std::vector<double> arguments);
+    void cancelTimers();
+
+    VirtualExecutor& m_clock;
+    PreferenceStore& m_store;
+    RunningApps& m_apps;
+    Parameters m_parameters;
+
+    std::optional<ProcessId> m_pid;
+    ProcessId m_nextPid;
+    std::int32_t m_orientation = 2;
+    float m_tileSize = 0.0f;
+    bool m_autohide = false;
+    bool m_separateSpaces = true;
+    std::optional<DisplayId> m_displayId;
+
+    std::optional<Executor::TimerId> m_exitTimer;
+    std::optional<Executor::TimerId> m_launchTimer;
+    bool m_refusesTerminate = false;
+    bool m_refusesForceTerminate = false;
+    bool m_staysDown = false;
+    std::vector<CoreDockCall> m_calls;
+    std::vector<TerminationRequest> m_terminations;
+};
+
+} // namespace plenthorn::sim
