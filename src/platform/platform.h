@@ -3,12 +3,14 @@
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/accessibility.h"
 #include "platform/background_executor.h"
+#include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/pointer_events.h"
 #include "platform/preference_domains.h"
 #include "platform/run_loop.h"
 #include "platform/running_applications.h"
@@ -29,6 +31,8 @@ struct Platform {
     PreferenceDomains& preferences;
     DynamicLoader& loader;
     RunningApplications& runningApplications;
+    PointerEvents& pointerEvents;
+    Cursor& cursor;
 };
 
 } // namespace plenthorn

@@ -28,6 +28,8 @@ struct SimWorld {
             .preferences = desktop.preferences(),
             .loader = desktop.libraries(),
             .runningApplications = desktop.runningApplications(),
+            .pointerEvents = desktop.pointerEvents(),
+            .cursor = desktop.cursor(),
         };
     }
 };

@@ -5,17 +5,21 @@
 #include "platform/notification_center.h"
 #include "platform/sim/accessibility.h"
 #include "platform/sim/application.h"
+#include "platform/sim/cursor.h"
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
+#include "platform/sim/dock_placement.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/event_taps.h"
 #include "platform/sim/pointer.h"
+#include "platform/sim/pointer_events.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/run_loops.h"
 #include "platform/sim/running_apps.h"
 #include "platform/sim/screen_service.h"
 #include "platform/sim/update_framework.h"
+#include "platform/sim/window_server.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -45,6 +49,12 @@ public:
     RunningApps& runningApplications() { return m_runningApps; }
     // Running from the start; the current Dock of the private Dock functions while this lives.
     DockProcess& dock() { return m_dock; }
+    // Where the Dock shows and how pointer pushes move it; its bar in the Accessibility tree.
+    DockPlacement& dockPlacement() { return m_dockPlacement; }
+    PointerEvents& pointerEvents() { return m_pointerEvents; }
+    Cursor& cursor() { return m_cursor; }
+    // The current window server of its private library's functions while this lives.
+    WindowServer& windowServer() { return m_windowServer; }
 
 private:
     VirtualExecutor& m_clock;
@@ -63,6 +73,10 @@ private:
     DynamicLibraries m_libraries;
     RunningApps m_runningApps;
     DockProcess m_dock{m_clock, m_preferenceStore, m_runningApps};
+    DockPlacement m_dockPlacement{m_clock, m_displayWorld, m_dock, m_pointer, m_notifications};
+    PointerEvents m_pointerEvents{m_clock, m_pointer};
+    WindowServer m_windowServer;
+    Cursor m_cursor{m_pointer, m_windowServer};
 };
 
 } // namespace plenthorn::sim
