@@ -3,8 +3,11 @@
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/background_executor.h"
 #include "platform/executor.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/uuid_source.h"
+#include "platform/wall_clock.h"
 
 namespace plenthorn {
 
@@ -13,6 +16,9 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Files& files;
+    UuidSource& uuids;
+    WallClock& wallClock;
 };
 
 } // namespace plenthorn

@@ -14,7 +14,17 @@ struct SimWorld {
     CapturingLogSink log;
     sim::Desktop desktop{executor};
 
-    Platform platform() { return Platform{executor, background, log, desktop.notifications()}; }
+    Platform platform() {
+        return Platform{
+            .main = executor,
+            .background = background,
+            .log = log,
+            .notifications = desktop.notifications(),
+            .files = desktop.files(),
+            .uuids = desktop.uuids(),
+            .wallClock = desktop.wallClock(),
+        };
+    }
 };
 
 class SimTest : public ::testing::Test {
