@@ -1,11 +1,16 @@
 #pragma once
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
+#include "platform/accessibility.h"
 #include "platform/background_executor.h"
+#include "platform/displays.h"
+#include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
+#include "platform/run_loop.h"
+#include "platform/screens.h"
 #include "platform/uuid_source.h"
 #include "platform/wall_clock.h"
 
@@ -16,6 +21,11 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Displays& displays;
+    Screens& screens;
+    Accessibility& accessibility;
+    EventTaps& eventTaps;
+    RunLoops& runLoops;
     Files& files;
     UuidSource& uuids;
     WallClock& wallClock;

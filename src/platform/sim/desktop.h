@@ -3,8 +3,17 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/accessibility.h"
+#include "platform/sim/application.h"
+#include "platform/sim/display_service.h"
+#include "platform/sim/display_world.h"
+#include "platform/sim/event_taps.h"
 #include "platform/sim/memory_files.h"
+#include "platform/sim/pointer.h"
+#include "platform/sim/run_loops.h"
+#include "platform/sim/screen_service.h"
 #include "platform/sim/sequential_uuids.h"
+#include "platform/sim/update_framework.h"
 #include "platform/sim/virtual_wall_clock.h"
 #include "platform/virtual_executor.h"
 
@@ -19,6 +28,15 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    Accessibility& accessibility() { return m_accessibility; }
+    RunLoops& runLoops() { return m_runLoops; }
+    EventTaps& eventTaps() { return m_eventTaps; }
+    Pointer& pointer() { return m_pointer; }
+    Application& application() { return m_application; }
+    UpdateFramework& updateFramework() { return m_updateFramework; }
+    DisplayWorld& displayWorld() { return m_displayWorld; }
+    Displays& displays() { return m_displays; }
+    Screens& screens() { return m_screens; }
     MemoryFiles& files() { return m_files; }
     SequentialUuids& uuids() { return m_uuids; }
     VirtualWallClock& wallClock() { return m_wallClock; }
@@ -26,6 +44,15 @@ public:
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    Accessibility m_accessibility;
+    RunLoops m_runLoops;
+    EventTaps m_eventTaps{m_accessibility};
+    Pointer m_pointer{m_eventTaps};
+    Application m_application;
+    UpdateFramework m_updateFramework{m_clock};
+    DisplayWorld m_displayWorld{m_notifications};
+    DisplayService m_displays{m_displayWorld};
+    ScreenService m_screens{m_displayWorld};
     MemoryFiles m_files;
     SequentialUuids m_uuids;
     VirtualWallClock m_wallClock{m_clock};
