@@ -7,12 +7,15 @@
 #include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/notification_center.h"
 #include "platform/preference_domains.h"
 #include "platform/run_loop.h"
 #include "platform/running_applications.h"
 #include "platform/screens.h"
+#include "platform/uuid_source.h"
+#include "platform/wall_clock.h"
 
 namespace plenthorn {
 
@@ -29,6 +32,9 @@ struct Platform {
     PreferenceDomains& preferences;
     DynamicLoader& loader;
     RunningApplications& runningApplications;
+    Files& files;
+    UuidSource& uuids;
+    WallClock& wallClock;
 };
 
 } // namespace plenthorn

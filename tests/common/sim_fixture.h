@@ -28,6 +28,9 @@ struct SimWorld {
             .preferences = desktop.preferences(),
             .loader = desktop.libraries(),
             .runningApplications = desktop.runningApplications(),
+            .files = desktop.files(),
+            .uuids = desktop.uuids(),
+            .wallClock = desktop.wallClock(),
         };
     }
 };

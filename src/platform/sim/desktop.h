@@ -10,12 +10,15 @@
 #include "platform/sim/dock_process.h"
 #include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/event_taps.h"
+#include "platform/sim/memory_files.h"
 #include "platform/sim/pointer.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/run_loops.h"
 #include "platform/sim/running_apps.h"
 #include "platform/sim/screen_service.h"
+#include "platform/sim/sequential_uuids.h"
 #include "platform/sim/update_framework.h"
+#include "platform/sim/virtual_wall_clock.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -45,6 +48,9 @@ public:
     RunningApps& runningApplications() { return m_runningApps; }
     // Running from the start; the current Dock of the private Dock functions while this lives.
     DockProcess& dock() { return m_dock; }
+    MemoryFiles& files() { return m_files; }
+    SequentialUuids& uuids() { return m_uuids; }
+    VirtualWallClock& wallClock() { return m_wallClock; }
 
 private:
     VirtualExecutor& m_clock;
@@ -63,6 +69,9 @@ private:
     DynamicLibraries m_libraries;
     RunningApps m_runningApps;
     DockProcess m_dock{m_clock, m_preferenceStore, m_runningApps};
+    MemoryFiles m_files;
+    SequentialUuids m_uuids;
+    VirtualWallClock m_wallClock{m_clock};
 };
 
 } // namespace plenthorn::sim
