@@ -2,9 +2,13 @@
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
 #include "platform/background_executor.h"
+#include "platform/bundle_info.h"
 #include "platform/executor.h"
 #include "platform/log.h"
+#include "platform/login_item.h"
 #include "platform/notification_center.h"
+#include "platform/system_info.h"
+#include "platform/url_opener.h"
 
 namespace plenthorn {
 
@@ -13,6 +17,10 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    BundleInfo& bundle;
+    SystemInfo& system;
+    UrlOpener& urls;
+    LoginItemService& loginItem;
 };
 
 } // namespace plenthorn

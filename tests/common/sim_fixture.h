@@ -14,7 +14,16 @@ struct SimWorld {
     CapturingLogSink log;
     sim::Desktop desktop{executor};
 
-    Platform platform() { return Platform{executor, background, log, desktop.notifications()}; }
+    Platform platform() {
+        return Platform{executor,
+                        background,
+                        log,
+                        desktop.notifications(),
+                        desktop.bundle(),
+                        desktop.operatingSystem(),
+                        desktop.urls(),
+                        desktop.loginItem()};
+    }
 };
 
 class SimTest : public ::testing::Test {

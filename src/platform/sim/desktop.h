@@ -3,6 +3,10 @@
 // its behaviour from its own state and never calls engine code. Each platform service it implements
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
+#include "platform/sim/app_bundle.h"
+#include "platform/sim/login_item.h"
+#include "platform/sim/operating_system.h"
+#include "platform/sim/url_recorder.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -16,10 +20,18 @@ public:
 
     VirtualExecutor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
+    AppBundle& bundle() { return m_bundle; }
+    OperatingSystem& operatingSystem() { return m_operatingSystem; }
+    UrlRecorder& urls() { return m_urls; }
+    LoginItem& loginItem() { return m_loginItem; }
 
 private:
     VirtualExecutor& m_clock;
     NotificationCenter m_notifications;
+    AppBundle m_bundle;
+    OperatingSystem m_operatingSystem;
+    UrlRecorder m_urls;
+    LoginItem m_loginItem;
 };
 
 } // namespace plenthorn::sim
