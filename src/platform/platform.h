@@ -4,10 +4,12 @@
 #include "platform/background_executor.h"
 #include "platform/bundle_info.h"
 #include "platform/executor.h"
+#include "platform/file_lookup.h"
 #include "platform/log.h"
 #include "platform/login_item.h"
 #include "platform/notification_center.h"
 #include "platform/system_info.h"
+#include "platform/thumbnailer.h"
 #include "platform/url_opener.h"
 
 namespace plenthorn {
@@ -21,6 +23,8 @@ struct Platform {
     SystemInfo& system;
     UrlOpener& urls;
     LoginItemService& loginItem;
+    FileLookup& fileLookup;
+    Thumbnailer& thumbnails;
 };
 
 } // namespace plenthorn

@@ -22,7 +22,9 @@ struct SimWorld {
                         desktop.bundle(),
                         desktop.operatingSystem(),
                         desktop.urls(),
-                        desktop.loginItem()};
+                        desktop.loginItem(),
+                        desktop.files(),
+                        desktop.files()};
     }
 };
 

@@ -4,6 +4,8 @@
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
 #include "platform/sim/app_bundle.h"
+#include "platform/sim/desktop_pictures.h"
+#include "platform/sim/file_tree.h"
 #include "platform/sim/login_item.h"
 #include "platform/sim/operating_system.h"
 #include "platform/sim/url_recorder.h"
@@ -24,6 +26,8 @@ public:
     OperatingSystem& operatingSystem() { return m_operatingSystem; }
     UrlRecorder& urls() { return m_urls; }
     LoginItem& loginItem() { return m_loginItem; }
+    FileTree& files() { return m_files; }
+    SimDesktopPictures& desktopPictures() { return m_desktopPictures; }
 
 private:
     VirtualExecutor& m_clock;
@@ -32,6 +36,8 @@ private:
     OperatingSystem m_operatingSystem;
     UrlRecorder m_urls;
     LoginItem m_loginItem;
+    FileTree m_files;
+    SimDesktopPictures m_desktopPictures;
 };
 
 } // namespace plenthorn::sim
