@@ -4,10 +4,12 @@
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
 #include "platform/sim/app_bundle.h"
+#include "platform/sim/application.h"
 #include "platform/sim/desktop_pictures.h"
 #include "platform/sim/file_tree.h"
 #include "platform/sim/login_item.h"
 #include "platform/sim/operating_system.h"
+#include "platform/sim/update_framework.h"
 #include "platform/sim/url_recorder.h"
 #include "platform/virtual_executor.h"
 
@@ -28,6 +30,8 @@ public:
     LoginItem& loginItem() { return m_loginItem; }
     FileTree& files() { return m_files; }
     SimDesktopPictures& desktopPictures() { return m_desktopPictures; }
+    Application& application() { return m_application; }
+    UpdateFramework& updateFramework() { return m_updateFramework; }
 
 private:
     VirtualExecutor& m_clock;
@@ -38,6 +42,8 @@ private:
     LoginItem m_loginItem;
     FileTree m_files;
     SimDesktopPictures m_desktopPictures;
+    Application m_application;
+    UpdateFramework m_updateFramework{m_clock};
 };
 
 } // namespace plenthorn::sim

@@ -1,0 +1,44 @@
+#pragma once
+// The application's own user defaults: typed values under string keys, with registered defaults
+// that answer for keys never written. Main thread only.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace plenthorn {
+
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+
+    // The stored value, else the registered default, else none.
+    virtual std::optional<QVariant> value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    virtual void remove(const QString& key) = 0;
+    // Defaults used while a key is absent; never written to storage.
+    virtual void registerDefaults(const QVariantMap& defaults) = 0;
+
+    // A Boolean read: absent or not a Boolean or number reads as false.
+    bool boolValue(const QString& key) const;
+    // A string read: absent or not a string reads as none.
+    std::optional<QString> stringValue(const QString& key) const;
+};
+
+// Defaults kept in memory: the simulated machine's, and tests'.
+class MemoryUserDefaults final : public UserDefaults {
+public:
+    std::optional<QVariant> value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+    void remove(const QString& key) override;
+    void registerDefaults(const QVariantMap& defaults) override;
+    // Only what was written, without registered defaults.
+    const QVariantMap& stored() const { return m_stored; }
+
+private:
+    QVariantMap m_stored;
+    QVariantMap m_registered;
+};
+
+} // namespace plenthorn
