@@ -31,6 +31,12 @@ struct SimWorld {
             .files = desktop.files(),
             .uuids = desktop.uuids(),
             .wallClock = desktop.wallClock(),
+            .bundle = desktop.bundle(),
+            .system = desktop.operatingSystem(),
+            .urls = desktop.urls(),
+            .loginItem = desktop.loginItem(),
+            .fileLookup = desktop.fileTree(),
+            .thumbnails = desktop.fileTree(),
         };
     }
 };

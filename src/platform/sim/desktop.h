@@ -4,13 +4,18 @@
 // lives in its own file under sim/ and is reached from here.
 #include "platform/notification_center.h"
 #include "platform/sim/accessibility.h"
+#include "platform/sim/app_bundle.h"
 #include "platform/sim/application.h"
+#include "platform/sim/desktop_pictures.h"
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/event_taps.h"
+#include "platform/sim/file_tree.h"
+#include "platform/sim/login_item.h"
 #include "platform/sim/memory_files.h"
+#include "platform/sim/operating_system.h"
 #include "platform/sim/pointer.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/run_loops.h"
@@ -18,6 +23,7 @@
 #include "platform/sim/screen_service.h"
 #include "platform/sim/sequential_uuids.h"
 #include "platform/sim/update_framework.h"
+#include "platform/sim/url_recorder.h"
 #include "platform/sim/virtual_wall_clock.h"
 #include "platform/virtual_executor.h"
 
@@ -36,6 +42,12 @@ public:
     RunLoops& runLoops() { return m_runLoops; }
     EventTaps& eventTaps() { return m_eventTaps; }
     Pointer& pointer() { return m_pointer; }
+    AppBundle& bundle() { return m_bundle; }
+    OperatingSystem& operatingSystem() { return m_operatingSystem; }
+    UrlRecorder& urls() { return m_urls; }
+    LoginItem& loginItem() { return m_loginItem; }
+    FileTree& fileTree() { return m_fileTree; }
+    SimDesktopPictures& desktopPictures() { return m_desktopPictures; }
     Application& application() { return m_application; }
     UpdateFramework& updateFramework() { return m_updateFramework; }
     DisplayWorld& displayWorld() { return m_displayWorld; }
@@ -59,6 +71,12 @@ private:
     RunLoops m_runLoops;
     EventTaps m_eventTaps{m_accessibility};
     Pointer m_pointer{m_eventTaps};
+    AppBundle m_bundle;
+    OperatingSystem m_operatingSystem;
+    UrlRecorder m_urls;
+    LoginItem m_loginItem;
+    FileTree m_fileTree;
+    SimDesktopPictures m_desktopPictures;
     Application m_application;
     UpdateFramework m_updateFramework{m_clock};
     DisplayWorld m_displayWorld{m_notifications};
