@@ -17,11 +17,11 @@ using namespace plenthorn;
 
 namespace {
 
-QList<DisplaySetup> manySetups(int count) {
-    QList<DisplaySetup> setups;
+std::vector<DisplaySetup> manySetups(int count) {
+    std::vector<DisplaySetup> setups;
     const QDateTime start(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC); // whole seconds: loads back equal
     for (int i = 0; i < count; ++i) {
-        QList<DisplaySnapshot> displays;
+        std::vector<DisplaySnapshot> displays;
         for (int d = 0; d < 3; ++d) {
             DisplaySnapshot s;
             s.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -30,18 +30,18 @@ QList<DisplaySetup> manySetups(int count) {
             s.isMain = d == 1;
             s.isBuiltin = d == 1;
             s.hasNotch = d == 1;
-            displays << s;
+            displays.push_back(s);
         }
         const std::optional<QString> name =
             i % 2 ? std::optional(QStringLiteral("Setup %1").arg(i)) : std::nullopt;
-        setups << DisplaySetup{QUuid::createUuid(),
-                               DisplaySetup::signatureOf(displays),
-                               name,
-                               displays,
-                               displays[1].uuid,
-                               {DockEdge::left, 0.3, i % 3 == 0},
-                               start.addSecs(i),
-                               start.addSecs(2 * i)};
+        setups.push_back(DisplaySetup{QUuid::createUuid(),
+                                      DisplaySetup::signatureOf(displays),
+                                      name,
+                                      displays,
+                                      displays[1].uuid,
+                                      {DockEdge::left, 0.3, i % 3 == 0},
+                                      start.addSecs(i),
+                                      start.addSecs(2 * i)});
     }
     return setups;
 }
@@ -52,7 +52,7 @@ struct World {
     CapturingLogSink log;
     sim::MemoryFiles files;
     SetupStore store{files, clock, log};
-    QList<DisplaySetup> setups = manySetups(1000);
+    std::vector<DisplaySetup> setups = manySetups(1000);
     QByteArray bytes = encodeSetups(setups).bytes;
 };
 

@@ -15,8 +15,8 @@ bool isBlank(QStringView text) {
     });
 }
 
-QList<DisplaySnapshot> externalDisplaysLeftToRight(const QList<DisplaySnapshot>& displays) {
-    QList<DisplaySnapshot> external;
+std::vector<DisplaySnapshot> externalDisplaysLeftToRight(const std::vector<DisplaySnapshot>& displays) {
+    std::vector<DisplaySnapshot> external;
     std::copy_if(displays.begin(), displays.end(), std::back_inserter(external),
                  [](const DisplaySnapshot& d) { return !d.isBuiltin; });
     std::stable_sort(
@@ -56,8 +56,8 @@ QString DisplaySetup::displayName() const {
 }
 
 QString DisplaySetup::generatedName() const {
-    const QList<DisplaySnapshot> external = externalDisplaysLeftToRight(displays);
-    if (external.isEmpty())
+    const std::vector<DisplaySnapshot> external = externalDisplaysLeftToRight(displays);
+    if (external.empty())
         return QCoreApplication::translate("DisplaySetup", "Built-in Display Only");
     QStringList names;
     for (const DisplaySnapshot& display : external)
@@ -77,9 +77,9 @@ std::optional<DisplaySnapshot> DisplaySetup::targetDisplay() const {
     return std::nullopt;
 }
 
-QString DisplaySetup::signatureOf(const QList<DisplaySnapshot>& displays) {
+QString DisplaySetup::signatureOf(const std::vector<DisplaySnapshot>& displays) {
     QStringList identities;
-    identities.reserve(displays.size());
+    identities.reserve(qsizetype(displays.size()));
     for (const DisplaySnapshot& display : displays)
         identities << display.uuid;
     std::sort(identities.begin(), identities.end(),

@@ -5,10 +5,10 @@
 #include "engine/dock_style.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QUuid>
 
 #include <optional>
+#include <vector>
 
 namespace plenthorn {
 
@@ -16,7 +16,7 @@ struct DisplaySetup {
     QUuid id;
     QString signature; // set at creation, never recomputed
     std::optional<QString> customName;
-    QList<DisplaySnapshot> displays; // in the connected-display order of when last seen
+    std::vector<DisplaySnapshot> displays; // in the connected-display order of when last seen
     QString targetDisplayUUID;
     DockStyle dock;
     QDateTime createdAt; // UTC
@@ -30,7 +30,7 @@ struct DisplaySetup {
     std::optional<DisplaySnapshot> targetDisplay() const;
 
     // The displays' identity strings in Unicode scalar order, joined with "|"; repeats stay.
-    static QString signatureOf(const QList<DisplaySnapshot>& displays);
+    static QString signatureOf(const std::vector<DisplaySnapshot>& displays);
 
     friend bool operator==(const DisplaySetup&, const DisplaySetup&) = default;
 };

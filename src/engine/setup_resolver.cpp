@@ -6,20 +6,21 @@ namespace plenthorn::SetupResolver {
 
 namespace {
 
-std::optional<qsizetype> indexWhere(const QList<DisplaySetup>& setups, auto predicate) {
+std::optional<std::size_t> indexWhere(const std::vector<DisplaySetup>& setups, auto predicate) {
     const auto it = std::find_if(setups.begin(), setups.end(), predicate);
     if (it == setups.end())
         return std::nullopt;
-    return it - setups.begin();
+    return std::size_t(it - setups.begin());
 }
 
-const DisplaySnapshot* firstWhere(const QList<DisplaySnapshot>& displays, auto predicate) {
+const DisplaySnapshot* firstWhere(const std::vector<DisplaySnapshot>& displays, auto predicate) {
     const auto it = std::find_if(displays.begin(), displays.end(), predicate);
     return it == displays.end() ? nullptr : &*it;
 }
 
 // The outgoing target if still connected, else the main display, else the first one.
-QString newTarget(const QList<DisplaySnapshot>& displays, const std::optional<QString>& outgoingTarget) {
+QString newTarget(const std::vector<DisplaySnapshot>& displays,
+                  const std::optional<QString>& outgoingTarget) {
     if (outgoingTarget)
         if (auto* d =
                 firstWhere(displays, [&](const DisplaySnapshot& s) { return s.uuid == *outgoingTarget; }))
@@ -27,12 +28,12 @@ QString newTarget(const QList<DisplaySnapshot>& displays, const std::optional<QS
     if (auto* d = firstWhere(displays, [](const DisplaySnapshot& s) { return s.isMain; }))
         return d->uuid;
     // An empty list is outside the contract; it gets no target rather than a read past the end.
-    return displays.isEmpty() ? QString() : displays.first().uuid;
+    return displays.empty() ? QString() : displays.front().uuid;
 }
 
-Resolution enterExisting(QList<DisplaySetup> setups, std::optional<qsizetype> active, qsizetype match,
-                         const QList<DisplaySnapshot>& displays, const DockStyle& style,
-                         const QDateTime& now) {
+Resolution enterExisting(std::vector<DisplaySetup> setups, std::optional<std::size_t> active,
+                         std::size_t match, const std::vector<DisplaySnapshot>& displays,
+                         const DockStyle& style, const QDateTime& now) {
     const bool leaving = active && *active != match;
     if (leaving)
         setups[*active].dock = style;
@@ -46,9 +47,9 @@ Resolution enterExisting(QList<DisplaySetup> setups, std::optional<qsizetype> ac
     return Resolution{std::move(setups), id, restore, false};
 }
 
-Resolution createNew(QList<DisplaySetup> setups, std::optional<qsizetype> active, QString signature,
-                     const QList<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
-                     UuidSource& newIds) {
+Resolution createNew(std::vector<DisplaySetup> setups, std::optional<std::size_t> active, QString signature,
+                     const std::vector<DisplaySnapshot>& displays, const DockStyle& style,
+                     const QDateTime& now, UuidSource& newIds) {
     std::optional<QString> outgoingTarget;
     if (active) {
         setups[*active].dock = style;
@@ -63,14 +64,14 @@ Resolution createNew(QList<DisplaySetup> setups, std::optional<qsizetype> active
                          now,
                          now};
     const QUuid id = created.id;
-    setups.append(std::move(created));
+    setups.push_back(std::move(created));
     return Resolution{std::move(setups), id, std::nullopt, true};
 }
 
 } // namespace
 
-Resolution resolve(QList<DisplaySetup> setups, std::optional<QUuid> activeID,
-                   const QList<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
+Resolution resolve(std::vector<DisplaySetup> setups, std::optional<QUuid> activeID,
+                   const std::vector<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
                    UuidSource& newIds) {
     QString signature = DisplaySetup::signatureOf(displays);
     const auto active =

@@ -8,7 +8,7 @@
 namespace plenthorn::SetupResolver {
 
 struct Resolution {
-    QList<DisplaySetup> setups; // every input setup in its place, at most one new one at the end
+    std::vector<DisplaySetup> setups; // every input setup in its place, at most one new one at the end
     QUuid activeID;
     std::optional<DockStyle> styleToRestore; // only when moving between two existing setups
     bool isNew = false;
@@ -17,8 +17,8 @@ struct Resolution {
 };
 
 // `displays` are the connected displays in connected-display order and must not be empty.
-Resolution resolve(QList<DisplaySetup> setups, std::optional<QUuid> activeID,
-                   const QList<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
+Resolution resolve(std::vector<DisplaySetup> setups, std::optional<QUuid> activeID,
+                   const std::vector<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
                    UuidSource& newIds);
 
 } // namespace plenthorn::SetupResolver

@@ -24,7 +24,7 @@ QString folderOf(const QString& path) {
 SetupStore::SetupStore(Files& files, const WallClock& clock, LogSink& log)
     : m_files(files), m_clock(clock), m_logger(log, QStringLiteral("SetupStore")), m_url(defaultUrl(files)) {}
 
-QList<DisplaySetup> SetupStore::load() {
+std::vector<DisplaySetup> SetupStore::load() {
     if (!m_url) {
         m_logger.error(QStringLiteral("No application data folder: setups are not kept"));
         return {};
@@ -45,7 +45,7 @@ QList<DisplaySetup> SetupStore::load() {
     return std::move(decoded.setups);
 }
 
-void SetupStore::save(const QList<DisplaySetup>& setups) {
+void SetupStore::save(const std::vector<DisplaySetup>& setups) {
     if (const auto blocker = saveBlocker())
         return logSaveFailure(*blocker);
     if (const auto error = m_files.createFolders(folderOf(*m_url)))

@@ -17,9 +17,9 @@ public:
     // None when the host reports no user data folder: the store then keeps nothing.
     const std::optional<QString>& url() const { return m_url; }
     // The stored setups in file order; none when the file is missing or unusable.
-    QList<DisplaySetup> load();
+    std::vector<DisplaySetup> load();
     // Replaces the file with the whole list, atomically; a failure is logged and changes nothing.
-    void save(const QList<DisplaySetup>& setups);
+    void save(const std::vector<DisplaySetup>& setups);
 
     static inline const QString folderName = QStringLiteral("Plenthorn");
     static inline const QString fileName = QStringLiteral("Setups.json");

@@ -149,7 +149,7 @@ DisplaySetup readSetup(const QJsonValue& value, const QString& where) {
     const QJsonArray displays =
         readArray(required(object, where, QLatin1StringView("displays")), displaysPath);
     for (qsizetype i = 0; i < displays.size(); ++i)
-        setup.displays << readDisplay(displays[i], displaysPath + QStringLiteral("[%1]").arg(i));
+        setup.displays.push_back(readDisplay(displays[i], displaysPath + QStringLiteral("[%1]").arg(i)));
     setup.dock = readDock(required(object, where, QLatin1StringView("dock")),
                           keyPath(where, QLatin1StringView("dock")));
     setup.id = readId(object, where);
@@ -234,16 +234,16 @@ SetupsDecoding decodeSetups(const QByteArray& bytes) {
     const QJsonArray array = document.array();
     SetupsDecoding result;
     try {
-        result.setups.reserve(array.size());
+        result.setups.reserve(std::size_t(array.size()));
         for (qsizetype i = 0; i < array.size(); ++i)
-            result.setups << readSetup(array[i], QStringLiteral("setup[%1]").arg(i));
+            result.setups.push_back(readSetup(array[i], QStringLiteral("setup[%1]").arg(i)));
     } catch (const CodecFailure& failure) {
         return {{}, failure.description};
     }
     return result;
 }
 
-SetupsEncoding encodeSetups(const QList<DisplaySetup>& setups) {
+SetupsEncoding encodeSetups(const std::vector<DisplaySetup>& setups) {
     QJsonArray array;
     try {
         for (const DisplaySetup& setup : setups)

@@ -9,7 +9,7 @@
 namespace plenthorn {
 
 struct SetupsDecoding {
-    QList<DisplaySetup> setups;
+    std::vector<DisplaySetup> setups;
     std::optional<QString> error; // what broke the format, and where
 };
 
@@ -19,7 +19,7 @@ struct SetupsEncoding {
 };
 
 SetupsDecoding decodeSetups(const QByteArray& bytes);
-SetupsEncoding encodeSetups(const QList<DisplaySetup>& setups);
+SetupsEncoding encodeSetups(const std::vector<DisplaySetup>& setups);
 
 // The date-time forms of the file, exposed for tests of the strict reading.
 QString encodeDate(const QDateTime& time); // empty when the time cannot be written

@@ -21,7 +21,7 @@ DisplaySnapshot builtin(double x) {
     return d;
 }
 
-DisplaySetup withDisplays(QList<DisplaySnapshot> displays) {
+DisplaySetup withDisplays(std::vector<DisplaySnapshot> displays) {
     DisplaySetup setup;
     setup.displays = std::move(displays);
     return setup;
@@ -35,7 +35,7 @@ TEST(DisplaySetup, GeneratedNameNamesExternalDisplaysLeftToRight) {
     const QString composed = QStringLiteral("Caf\u00E9"), decomposed = QStringLiteral("Cafe\u0301");
     const struct {
         const char* label;
-        QList<DisplaySnapshot> displays;
+        std::vector<DisplaySnapshot> displays;
         QString expected;
     } cases[] = {
         {"built-in alone", {builtin(0)}, QStringLiteral("Built-in Display Only")},
@@ -117,9 +117,9 @@ TEST(DisplaySetup, EqualityComparesEveryField) {
 
 TEST(DisplaySetup, SignatureSortsIdentitiesByScalarValue) {
     const auto signature = [](std::initializer_list<const char16_t*> ids) {
-        QList<DisplaySnapshot> displays;
+        std::vector<DisplaySnapshot> displays;
         for (const char16_t* id : ids)
-            displays << external(QStringLiteral("D"), 0, QString::fromUtf16(id));
+            displays.push_back(external(QStringLiteral("D"), 0, QString::fromUtf16(id)));
         return DisplaySetup::signatureOf(displays);
     };
     EXPECT_EQ(signature({u"B2", u"A1", u"display-1-2-3"}), QStringLiteral("A1|B2|display-1-2-3"));

@@ -24,7 +24,7 @@ DisplaySnapshot display(const char* uuid, double x, bool isMain = false) {
     return d;
 }
 
-DisplaySetup setup(int n, const QList<DisplaySnapshot>& displays, const char* target, DockStyle dock) {
+DisplaySetup setup(int n, const std::vector<DisplaySnapshot>& displays, const char* target, DockStyle dock) {
     return DisplaySetup{
         QUuid(QStringLiteral("{11111111-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'))),
         DisplaySetup::signatureOf(displays),
@@ -41,7 +41,7 @@ const DisplaySnapshot A = display("A", 0, true), B = display("B", 1920), C = dis
 const DisplaySetup X = setup(1, {A, B}, "B", storedX);
 const DisplaySetup Y = setup(2, {C, A}, "C", storedY);
 
-DisplaySetup matched(DisplaySetup s, const QList<DisplaySnapshot>& displays,
+DisplaySetup matched(DisplaySetup s, const std::vector<DisplaySnapshot>& displays,
                      std::optional<DockStyle> dock = {}) {
     s.displays = displays;
     s.lastUsedAt = now;
@@ -55,7 +55,7 @@ DisplaySetup leftWith(DisplaySetup s, DockStyle dock) {
     return s;
 }
 
-DisplaySetup created(const QList<DisplaySnapshot>& displays, const char* target) {
+DisplaySetup created(const std::vector<DisplaySnapshot>& displays, const char* target) {
     return DisplaySetup{sim::SequentialUuids::nth(1),
                         DisplaySetup::signatureOf(displays),
                         std::nullopt,
@@ -68,9 +68,9 @@ DisplaySetup created(const QList<DisplaySnapshot>& displays, const char* target)
 
 struct Case {
     const char* label;
-    QList<DisplaySetup> setups;
+    std::vector<DisplaySetup> setups;
     std::optional<QUuid> activeID;
-    QList<DisplaySnapshot> displays;
+    std::vector<DisplaySnapshot> displays;
     Resolution expected;
 };
 
@@ -162,7 +162,7 @@ TEST(SetupResolver, MatchingKeepsIdentityNameTargetAndCreation) {
     named.customName = QStringLiteral("Desk");
     sim::SequentialUuids ids;
     const Resolution r = SetupResolver::resolve({named}, std::nullopt, {B, A}, current, now, ids);
-    const DisplaySetup& s = r.setups.first();
+    const DisplaySetup& s = r.setups.front();
     EXPECT_EQ(s.id, named.id);
     EXPECT_EQ(s.signature, named.signature);
     EXPECT_EQ(s.customName, named.customName);

@@ -52,7 +52,7 @@ DisplaySnapshot snapshot(const char* uuid, const char* name, Rect frame, bool ma
 }
 
 // Two setups: a custom name and none, a sub-second creation time, a display left of and above the main one.
-QList<DisplaySetup> goldenSetups() {
+std::vector<DisplaySetup> goldenSetups() {
     const auto builtin = snapshot("37D8832A-2D66-02CA-B9F7-8F30A301B230", "Built-in Retina Display",
                                   {0, 0, 1512, 982}, true, true, true);
     const auto dell = snapshot("9A1C3E5B-7D2F-4B6A-8C0E-1F3A5B7C9D2E", "DELL U2720Q \u2013 \"left\"",
@@ -95,9 +95,9 @@ TEST_F(SetupStoreTest, WritesTheGoldenFileAndReadsItBack) {
     store.save(goldenSetups());
     ASSERT_EQ(text(files().contents(setupsPath)), golden);
 
-    QList<DisplaySetup> expected = goldenSetups();
+    std::vector<DisplaySetup> expected = goldenSetups();
     expected[0].createdAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC); // whole seconds only
-    const QList<DisplaySetup> loaded = store.load();
+    const std::vector<DisplaySetup> loaded = store.load();
     EXPECT_EQ(loaded, expected);
     EXPECT_NE(loaded, goldenSetups());
 
@@ -308,12 +308,12 @@ TEST_F(SetupStoreTest, RefusesEverySaveWhenTheUnusableFileCannotBeSetAside) {
 
 TEST_F(SetupStoreTest, NeverWritesANumberOrDateThatCannotBeReadBack) {
     const auto broken = [](auto change) {
-        QList<DisplaySetup> setups = goldenSetups();
-        change(setups.last());
+        std::vector<DisplaySetup> setups = goldenSetups();
+        change(setups.back());
         return setups;
     };
     const double nan = std::nan(""), inf = INFINITY;
-    const QList<DisplaySetup> cases[] = {
+    const std::vector<DisplaySetup> cases[] = {
         broken([&](DisplaySetup& s) { s.dock.tileSize = nan; }),
         broken([&](DisplaySetup& s) { s.dock.tileSize = -inf; }),
         broken([&](DisplaySetup& s) { s.displays[1].frame.x = inf; }),
