@@ -1,13 +1,18 @@
 #pragma once
 // The platform services that engine and application objects receive by constructor. The
 // executable's main and each test fixture choose the implementations (host or simulated).
+#include "platform/accessibility.h"
 #include "platform/background_executor.h"
 #include "platform/bundle_info.h"
+#include "platform/displays.h"
+#include "platform/event_tap.h"
 #include "platform/executor.h"
 #include "platform/file_lookup.h"
 #include "platform/log.h"
 #include "platform/login_item.h"
 #include "platform/notification_center.h"
+#include "platform/run_loop.h"
+#include "platform/screens.h"
 #include "platform/system_info.h"
 #include "platform/thumbnailer.h"
 #include "platform/url_opener.h"
@@ -19,6 +24,11 @@ struct Platform {
     BackgroundExecutor& background;
     LogSink& log;
     NotificationCenter& notifications;
+    Displays& displays;
+    Screens& screens;
+    Accessibility& accessibility;
+    EventTaps& eventTaps;
+    RunLoops& runLoops;
     BundleInfo& bundle;
     SystemInfo& system;
     UrlOpener& urls;

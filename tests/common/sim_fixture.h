@@ -15,16 +15,23 @@ struct SimWorld {
     sim::Desktop desktop{executor};
 
     Platform platform() {
-        return Platform{executor,
-                        background,
-                        log,
-                        desktop.notifications(),
-                        desktop.bundle(),
-                        desktop.operatingSystem(),
-                        desktop.urls(),
-                        desktop.loginItem(),
-                        desktop.files(),
-                        desktop.files()};
+        return Platform{
+            .main = executor,
+            .background = background,
+            .log = log,
+            .notifications = desktop.notifications(),
+            .displays = desktop.displays(),
+            .screens = desktop.screens(),
+            .accessibility = desktop.accessibility(),
+            .eventTaps = desktop.eventTaps(),
+            .runLoops = desktop.runLoops(),
+            .bundle = desktop.bundle(),
+            .system = desktop.operatingSystem(),
+            .urls = desktop.urls(),
+            .loginItem = desktop.loginItem(),
+            .fileLookup = desktop.files(),
+            .thumbnails = desktop.files(),
+        };
     }
 };
 

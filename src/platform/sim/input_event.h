@@ -1,0 +1,20 @@
+#pragma once
+// An input event of the simulated desktop, as taps see it and as the pointer receives it.
+#include "platform/event_tap.h"
+
+namespace plenthorn::sim {
+
+class InputEvent final : public plenthorn::Event {
+public:
+    InputEvent() = default;
+    InputEvent(EventType type, Point location, Point delta = {})
+        : type(type), location(location), delta(delta) {}
+    InputEvent(const InputEvent&) = default;
+    InputEvent& operator=(const InputEvent&) = default;
+
+    EventType type = EventType::mouseMoved;
+    Point location;
+    Point delta; // the movement's delta fields, x and y
+};
+
+} // namespace plenthorn::sim

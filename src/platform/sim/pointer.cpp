@@ -1,0 +1,40 @@
+#include "platform/sim/pointer.h"
+
+namespace plenthorn::sim {
+
+Point Pointer::location() const {
+    std::lock_guard lock(m_mutex);
+    return m_location;
+}
+
+Point Pointer::move(Point to, EventType type) {
+    const Point from = location();
+    InputEvent event(type, to, {to.x - from.x, to.y - from.y});
+    deliver(event);
+    return location();
+}
+
+bool Pointer::deliver(InputEvent& event) {
+    std::lock_guard serial(m_deliveryMutex);
+    if (!m_taps.deliver(event))
+        return false;
+    if (movesPointer(event.type)) {
+        std::lock_guard lock(m_mutex);
+        m_location = event.location;
+    }
+    return true;
+}
+
+bool Pointer::movesPointer(EventType type) {
+    switch (type) {
+    case EventType::mouseMoved:
+    case EventType::leftMouseDragged:
+    case EventType::rightMouseDragged:
+    case EventType::otherMouseDragged:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace plenthorn::sim

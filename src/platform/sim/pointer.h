@@ -1,0 +1,33 @@
+#pragma once
+// The simulated pointer: where it is, and the one path that every pointer event takes, whether it
+// comes from the pointer device or is posted: the taps see it first, and where a moved or dragged
+// event ends up after them is where the pointer goes.
+#include "platform/sim/event_taps.h"
+#include "platform/sim/input_event.h"
+
+#include <mutex>
+
+namespace plenthorn::sim {
+
+class Pointer {
+public:
+    explicit Pointer(EventTaps& taps, Point start = {}) : m_taps(taps), m_location(start) {}
+
+    Point location() const;
+    // The pointer device moves the pointer to `to` (a moved event, or a drag while a button is
+    // held); returns where the pointer is afterwards.
+    Point move(Point to, EventType type = EventType::mouseMoved);
+    // Any thread; events go through one at a time. False when a tap dropped the event, which then
+    // changes nothing.
+    bool deliver(InputEvent& event);
+
+private:
+    static bool movesPointer(EventType type);
+
+    EventTaps& m_taps;
+    std::mutex m_deliveryMutex; // the event stream is serial
+    mutable std::mutex m_mutex; // m_location
+    Point m_location;
+};
+
+} // namespace plenthorn::sim
