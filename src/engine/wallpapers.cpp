@@ -29,14 +29,14 @@ std::optional<QImage> loadThumbnail(const Thumbnailer& thumbnails, const QUrl& u
 }
 } // namespace
 
-Wallpapers::Wallpapers(Executor& main, BackgroundExecutor& background, const DesktopPictures& pictures,
+Wallpapers::Wallpapers(Executor& main, BackgroundExecutor& background, Screens& screens,
                        const FileLookup& files, const Thumbnailer& thumbnails, QObject* parent)
-    : QObject(parent), m_main(main), m_background(background), m_pictures(pictures), m_files(files),
+    : QObject(parent), m_main(main), m_background(background), m_screens(screens), m_files(files),
       m_thumbnails(thumbnails) {}
 
 void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
     for (const DisplayInfo& display : displays) {
-        const std::optional<QUrl> url = m_pictures.desktopImageURL(display.id);
+        const std::optional<QUrl> url = desktopImageURL(display);
         if (!url || !isUsableSource(*url))
             continue;
         const auto known = m_sources.constFind(display.uuid);
@@ -45,6 +45,11 @@ void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
         m_sources.insert(display.uuid, *url);
         startLoad(display.uuid, *url);
     }
+}
+
+std::optional<QUrl> Wallpapers::desktopImageURL(const DisplayInfo& display) const {
+    const std::optional<ScreenRef> screen = DisplayInfo::screen(m_screens, display.id);
+    return screen ? m_screens.desktopImageURL(*screen) : std::nullopt;
 }
 
 bool Wallpapers::isUsableSource(const QUrl& url) const {

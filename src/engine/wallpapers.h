@@ -5,10 +5,10 @@
 // thread. Entries are never removed.
 #include "engine/display_info.h"
 #include "platform/background_executor.h"
-#include "platform/desktop_pictures.h"
 #include "platform/executor.h"
 #include "platform/file_lookup.h"
 #include "platform/lifetime.h"
+#include "platform/screens.h"
 #include "platform/thumbnailer.h"
 
 #include <QHash>
@@ -26,8 +26,8 @@ class Wallpapers final : public QObject {
 public:
     static constexpr int thumbnailMaxPixelSize = 640;
 
-    Wallpapers(Executor& main, BackgroundExecutor& background, const DesktopPictures& pictures,
-               const FileLookup& files, const Thumbnailer& thumbnails, QObject* parent = nullptr);
+    Wallpapers(Executor& main, BackgroundExecutor& background, Screens& screens, const FileLookup& files,
+               const Thumbnailer& thumbnails, QObject* parent = nullptr);
 
     // Observed through imagesChanged, which fires on every store.
     const QHash<QString, QImage>& images() const { return m_images; }
@@ -44,12 +44,13 @@ signals:
     void imagesChanged();
 
 private:
+    std::optional<QUrl> desktopImageURL(const DisplayInfo& display) const;
     void startLoad(const QString& uuid, const QUrl& url);
     void store(const QString& uuid, const QUrl& url, const QImage& image);
 
     Executor& m_main;
     BackgroundExecutor& m_background;
-    const DesktopPictures& m_pictures;
+    Screens& m_screens;
     const FileLookup& m_files;
     const Thumbnailer& m_thumbnails;
     QHash<QString, QImage> m_images;

@@ -34,16 +34,28 @@ struct Emissions {
 class WallpapersTest : public plenthorn::testing::SimTest {
 protected:
     sim::FileTree& files = world.desktop.fileTree();
-    sim::SimDesktopPictures& pictures = world.desktop.desktopPictures();
-    const std::vector<DisplayInfo> displays = {display(1, "UUID-A"), display(2, "UUID-B")};
+    sim::DisplayWorld& screens = world.desktop.displayWorld();
+    // Display 3 has no screen.
+    const std::vector<DisplayInfo> displays = {display(1, "UUID-A"), display(2, "UUID-B"),
+                                               display(3, "UUID-C")};
+
+    WallpapersTest() {
+        screens.attach({.id = 1, .bounds = {0, 0, 1920, 1080}, .uuid = QStringLiteral("UUID-A")});
+        screens.attach({.id = 2, .bounds = {1920, 0, 1920, 1080}, .uuid = QStringLiteral("UUID-B")});
+        world.executor.runUntilIdle(); // the screen-parameters notifications
+    }
 
     std::unique_ptr<Wallpapers> make(BackgroundExecutor& background) {
-        return std::make_unique<Wallpapers>(world.executor, background, pictures, files, files);
+        return std::make_unique<Wallpapers>(world.executor, background, world.desktop.screens(), files,
+                                            files);
+    }
+    void setPicture(DisplayId id, std::optional<QUrl> url) {
+        screens.display(id)->screen.desktopPicture = url;
     }
     // A picture file at `path` shown on display `id`.
     QUrl show(DisplayId id, const QString& path, const QImage& image) {
         files.addPicture(path, image);
-        pictures.setPicture(id, sim::FileTree::url(path));
+        setPicture(id, sim::FileTree::url(path));
         return sim::FileTree::url(path);
     }
 };
@@ -99,7 +111,6 @@ TEST_F(WallpapersTest, LoadsOncePerChangedDisplay) {
     Emissions changed(wallpapers.get(), &Wallpapers::imagesChanged);
     const QUrl a = show(1, QStringLiteral("/Library/Desktop Pictures/a.png"), filled({800, 400}, Qt::red));
     show(2, QStringLiteral("/Users/ann/Pictures/b.png"), filled({100, 50}, Qt::blue));
-    pictures.setPicture(3, std::nullopt);
 
     wallpapers->refresh(displays);
     EXPECT_EQ(wallpapers->sources().size(), 2); // set before the loads have run
@@ -115,13 +126,13 @@ TEST_F(WallpapersTest, LoadsOncePerChangedDisplay) {
 
     // A changed picture loads again; a display without a picture, or one that left, keeps its entries.
     show(2, QStringLiteral("/Users/ann/Pictures/c.png"), filled({10, 10}, Qt::green));
-    pictures.setPicture(1, std::nullopt);
+    setPicture(1, std::nullopt);
     wallpapers->refresh(displays);
     world.executor.runUntilIdle();
     EXPECT_EQ(files.decodedPaths().size(), 3);
     EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), a);
     EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-B")).pixelColor(0, 0), QColor(Qt::green));
-    pictures.setPicture(1, a);
+    setPicture(1, a);
     wallpapers->refresh({displays[0]});
     wallpapers->refresh(displays);
     world.executor.runUntilIdle();
@@ -137,7 +148,7 @@ TEST_F(WallpapersTest, AnUndecodableOrUnusablePictureKeepsThePreviousImage) {
 
     const QString broken = QStringLiteral("/Users/ann/Pictures/broken.heic");
     files.addUndecodableFile(broken);
-    pictures.setPicture(1, sim::FileTree::url(broken));
+    setPicture(1, sim::FileTree::url(broken));
     Emissions changed(wallpapers.get(), &Wallpapers::imagesChanged);
     wallpapers->refresh({displays[0]});
     wallpapers->refresh({displays[0]});
@@ -148,7 +159,7 @@ TEST_F(WallpapersTest, AnUndecodableOrUnusablePictureKeepsThePreviousImage) {
     EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(Qt::red));
 
     // A picture that vanished or moved into a protected folder leaves sources alone as well.
-    pictures.setPicture(1, sim::FileTree::url(QStringLiteral("/Users/ann/Pictures/gone.png")));
+    setPicture(1, sim::FileTree::url(QStringLiteral("/Users/ann/Pictures/gone.png")));
     wallpapers->refresh({displays[0]});
     show(1, QStringLiteral("/Users/ann/Desktop/shot.png"), filled({8, 8}, Qt::blue));
     wallpapers->refresh({displays[0]});
@@ -195,7 +206,8 @@ TEST_F(WallpapersTest, ALoadedImageMeasuresInPointsWhatItHasInPixels) {
     const QString path = dir.filePath(QStringLiteral("hills@2x.png"));
     ASSERT_TRUE(filled({1280, 720}, Qt::red).save(path));
     const host::ImageReaderThumbnailer thumbnailer;
-    const Wallpapers wallpapers(world.executor, world.background, pictures, files, thumbnailer);
+    const Wallpapers wallpapers(world.executor, world.background, world.desktop.screens(), files,
+                                thumbnailer);
     const std::optional<QImage> image = wallpapers.loadImage(QUrl::fromLocalFile(path));
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->deviceIndependentSize(), QSizeF(640, 360));

@@ -6,7 +6,7 @@
 #include "platform/sim/accessibility.h"
 #include "platform/sim/app_bundle.h"
 #include "platform/sim/application.h"
-#include "platform/sim/desktop_pictures.h"
+
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
 #include "platform/sim/dock_process.h"
@@ -47,7 +47,6 @@ public:
     UrlRecorder& urls() { return m_urls; }
     LoginItem& loginItem() { return m_loginItem; }
     FileTree& fileTree() { return m_fileTree; }
-    SimDesktopPictures& desktopPictures() { return m_desktopPictures; }
     Application& application() { return m_application; }
     UpdateFramework& updateFramework() { return m_updateFramework; }
     DisplayWorld& displayWorld() { return m_displayWorld; }
@@ -76,7 +75,6 @@ private:
     UrlRecorder m_urls;
     LoginItem m_loginItem;
     FileTree m_fileTree;
-    SimDesktopPictures m_desktopPictures;
     Application m_application;
     UpdateFramework m_updateFramework{m_clock};
     DisplayWorld m_displayWorld{m_notifications};
