@@ -6,6 +6,7 @@
 #include "platform/geometry.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     // and the Dock.
     virtual Rect frame(ScreenRef screen) = 0;
     virtual Rect visibleFrame(ScreenRef screen) = 0;
+    // The file of the screen's desktop picture; none when it has none.
+    virtual std::optional<QUrl> desktopImageURL(ScreenRef screen) = 0;
 };
 
 } // namespace plenthorn

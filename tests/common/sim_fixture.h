@@ -28,6 +28,17 @@ struct SimWorld {
             .preferences = desktop.preferences(),
             .loader = desktop.libraries(),
             .runningApplications = desktop.runningApplications(),
+            .files = desktop.files(),
+            .uuids = desktop.uuids(),
+            .wallClock = desktop.wallClock(),
+            .bundle = desktop.bundle(),
+            .system = desktop.operatingSystem(),
+            .urls = desktop.urls(),
+            .loginItem = desktop.loginItem(),
+            .fileLookup = desktop.fileTree(),
+            .thumbnails = desktop.fileTree(),
+            .pointerEvents = desktop.pointerEvents(),
+            .cursor = desktop.cursor(),
         };
     }
 };

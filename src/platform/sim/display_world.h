@@ -7,6 +7,7 @@
 #include "platform/notification_center.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,7 @@ struct SimScreen {
     std::optional<DisplayId> number; // none: numbered by its display's id
     QString name;
     double safeAreaTop = 0;
+    std::optional<QUrl> desktopPicture;
 };
 
 struct SimDisplay {

@@ -36,6 +36,11 @@ Rect ScreenService::visibleFrame(ScreenRef screen) {
     return d ? m_world.visibleFrame(*d) : Rect{};
 }
 
+std::optional<QUrl> ScreenService::desktopImageURL(ScreenRef screen) {
+    const SimDisplay* d = displayOf(screen);
+    return d ? d->screen.desktopPicture : std::nullopt;
+}
+
 const SimDisplay* ScreenService::displayOf(ScreenRef screen) const {
     for (const SimDisplay* d : m_world.screenOrder())
         if (d->id == screen.handle)

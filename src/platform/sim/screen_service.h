@@ -16,6 +16,7 @@ public:
     double safeAreaTop(ScreenRef screen) override;
     Rect frame(ScreenRef screen) override;
     Rect visibleFrame(ScreenRef screen) override;
+    std::optional<QUrl> desktopImageURL(ScreenRef screen) override;
 
 private:
     const SimDisplay* displayOf(ScreenRef screen) const;

@@ -1,0 +1,41 @@
+#pragma once
+// One remembered combination of connected displays: its displays, the display that holds the Dock
+// and the Dock style used with it. Identified by `id`; equal when all eight fields are equal.
+#include "engine/display_info.h"
+#include "engine/dock_style.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+namespace plenthorn {
+
+struct DisplaySetup {
+    QUuid id;
+    QString signature; // set at creation, never recomputed
+    std::optional<QString> customName;
+    std::vector<DisplaySnapshot> displays; // in the connected-display order of when last seen
+    QString targetDisplayUUID;
+    DockStyle dock;
+    QDateTime createdAt; // UTC
+    QDateTime lastUsedAt;
+
+    // The custom name as stored unless it is blank (only spaces and tabs), else generatedName().
+    QString displayName() const;
+    // The names of the external displays from left to right, e.g. "A + B" or "S × 2".
+    QString generatedName() const;
+    // The stored display whose uuid is targetDisplayUUID, if any.
+    std::optional<DisplaySnapshot> targetDisplay() const;
+
+    // The displays' identity strings in Unicode scalar order, joined with "|"; repeats stay.
+    static QString signatureOf(const std::vector<DisplaySnapshot>& displays);
+
+    friend bool operator==(const DisplaySetup&, const DisplaySetup&) = default;
+};
+
+// Orders strings by Unicode scalar values (code points), not by UTF-16 code units.
+bool lessByScalarValues(QStringView a, QStringView b);
+
+} // namespace plenthorn

@@ -1,0 +1,40 @@
+#pragma once
+// Keeps the remembered setups across launches in Setups.json under the application's own data
+// folder. Load and save never fail outwards; failures go to the log (category "SetupStore").
+// A file that exists but cannot be read or decoded is set aside before anything overwrites it.
+#include "engine/display_setup.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/wall_clock.h"
+
+namespace plenthorn {
+
+class SetupStore {
+public:
+    // The default store: <user data folder>/Plenthorn/Setups.json; touches nothing on disk.
+    SetupStore(Files& files, const WallClock& clock, LogSink& log);
+
+    // None when the host reports no user data folder: the store then keeps nothing.
+    const std::optional<QString>& url() const { return m_url; }
+    // The stored setups in file order; none when the file is missing or unusable.
+    std::vector<DisplaySetup> load();
+    // Replaces the file with the whole list, atomically; a failure is logged and changes nothing.
+    void save(const std::vector<DisplaySetup>& setups);
+
+    static inline const QString folderName = QStringLiteral("Plenthorn");
+    static inline const QString fileName = QStringLiteral("Setups.json");
+
+private:
+    void setAside(const QString& reason);
+    std::optional<QString> setAsideName() const;
+    std::optional<QString> saveBlocker() const;
+    void logSaveFailure(const QString& description) const;
+
+    Files& m_files;
+    const WallClock& m_clock;
+    Logger m_logger;
+    std::optional<QString> m_url;
+    bool m_setAsideFailed = false;
+};
+
+} // namespace plenthorn

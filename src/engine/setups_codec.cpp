@@ -1,0 +1,303 @@
+#include "engine/setups_codec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace plenthorn {
+
+namespace {
+
+// Thrown inside the codec only; the public functions turn it into an error text.
+struct CodecFailure {
+    QString description;
+};
+
+[[noreturn]] void fail(const QString& where, const QString& what) {
+    throw CodecFailure{where + QStringLiteral(": ") + what};
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isHexDigit(QChar c) {
+    return isDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+int number(QStringView text, qsizetype from, qsizetype length) {
+    int value = 0;
+    for (qsizetype i = from; i < from + length; ++i)
+        value = value * 10 + (text[i].unicode() - '0');
+    return value;
+}
+
+// ---- reading
+
+QString keyPath(const QString& where, QLatin1StringView key) {
+    return where + QLatin1Char('.') + key;
+}
+
+QJsonValue required(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined())
+        fail(keyPath(where, key), QStringLiteral("missing"));
+    return value;
+}
+
+QString readString(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+    const QJsonValue value = required(object, where, key);
+    if (!value.isString())
+        fail(keyPath(where, key), QStringLiteral("expected a string"));
+    return value.toString();
+}
+
+bool readBool(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+    const QJsonValue value = required(object, where, key);
+    if (!value.isBool())
+        fail(keyPath(where, key), QStringLiteral("expected true or false"));
+    return value.toBool();
+}
+
+double readNumber(const QJsonValue& value, const QString& where) {
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        fail(where, QStringLiteral("expected a number"));
+    return value.toDouble();
+}
+
+QJsonArray readArray(const QJsonValue& value, const QString& where, qsizetype size = -1) {
+    if (!value.isArray())
+        fail(where, QStringLiteral("expected an array"));
+    QJsonArray array = value.toArray();
+    if (size >= 0 && array.size() != size)
+        fail(where, QStringLiteral("expected %1 elements").arg(size));
+    return array;
+}
+
+QJsonObject readObject(const QJsonValue& value, const QString& where) {
+    if (!value.isObject())
+        fail(where, QStringLiteral("expected an object"));
+    return value.toObject();
+}
+
+QDateTime readDate(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+    const auto date = decodeDate(readString(object, where, key));
+    if (!date)
+        fail(keyPath(where, key), QStringLiteral("expected a date-time like 2025-03-14T09:26:53Z"));
+    return *date;
+}
+
+Rect readFrame(const QJsonObject& object, const QString& where) {
+    const QString path = keyPath(where, QLatin1StringView("frame"));
+    const QJsonArray frame = readArray(required(object, where, QLatin1StringView("frame")), path, 2);
+    const QJsonArray origin = readArray(frame[0], path + QStringLiteral("[0]"), 2);
+    const QJsonArray size = readArray(frame[1], path + QStringLiteral("[1]"), 2);
+    return Rect{readNumber(origin[0], path), readNumber(origin[1], path), readNumber(size[0], path),
+                readNumber(size[1], path)};
+}
+
+DisplaySnapshot readDisplay(const QJsonValue& value, const QString& where) {
+    const QJsonObject object = readObject(value, where);
+    DisplaySnapshot display;
+    display.frame = readFrame(object, where);
+    display.hasNotch = readBool(object, where, QLatin1StringView("hasNotch"));
+    display.isBuiltin = readBool(object, where, QLatin1StringView("isBuiltin"));
+    display.isMain = readBool(object, where, QLatin1StringView("isMain"));
+    display.name = readString(object, where, QLatin1StringView("name"));
+    display.uuid = readString(object, where, QLatin1StringView("uuid"));
+    return display;
+}
+
+DockStyle readDock(const QJsonValue& value, const QString& where) {
+    const QJsonObject object = readObject(value, where);
+    DockStyle dock;
+    dock.autohide = readBool(object, where, QLatin1StringView("autohide"));
+    const auto edge = parseDockEdge(readString(object, where, QLatin1StringView("edge")));
+    if (!edge)
+        fail(keyPath(where, QLatin1StringView("edge")), QStringLiteral("expected left, bottom or right"));
+    dock.edge = *edge;
+    dock.tileSize = readNumber(required(object, where, QLatin1StringView("tileSize")),
+                               keyPath(where, QLatin1StringView("tileSize")));
+    return dock;
+}
+
+std::optional<QString> readCustomName(const QJsonObject& object, const QString& where) {
+    const QJsonValue value = object.value(QLatin1StringView("customName"));
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString())
+        fail(keyPath(where, QLatin1StringView("customName")), QStringLiteral("expected a string or null"));
+    return value.toString();
+}
+
+QUuid readId(const QJsonObject& object, const QString& where) {
+    const auto id = decodeUuid(readString(object, where, QLatin1StringView("id")));
+    if (!id)
+        fail(keyPath(where, QLatin1StringView("id")), QStringLiteral("expected a UUID"));
+    return *id;
+}
+
+DisplaySetup readSetup(const QJsonValue& value, const QString& where) {
+    const QJsonObject object = readObject(value, where);
+    DisplaySetup setup;
+    setup.createdAt = readDate(object, where, QLatin1StringView("createdAt"));
+    setup.customName = readCustomName(object, where);
+    const QString displaysPath = keyPath(where, QLatin1StringView("displays"));
+    const QJsonArray displays =
+        readArray(required(object, where, QLatin1StringView("displays")), displaysPath);
+    for (qsizetype i = 0; i < displays.size(); ++i)
+        setup.displays.push_back(readDisplay(displays[i], displaysPath + QStringLiteral("[%1]").arg(i)));
+    setup.dock = readDock(required(object, where, QLatin1StringView("dock")),
+                          keyPath(where, QLatin1StringView("dock")));
+    setup.id = readId(object, where);
+    setup.lastUsedAt = readDate(object, where, QLatin1StringView("lastUsedAt"));
+    setup.signature = readString(object, where, QLatin1StringView("signature"));
+    setup.targetDisplayUUID = readString(object, where, QLatin1StringView("targetDisplayUUID"));
+    return setup;
+}
+
+// ---- writing
+
+QJsonValue writableNumber(double value, const char* what) {
+    // Qt would write a non-finite number as null, which no reader takes back.
+    if (!std::isfinite(value))
+        throw CodecFailure{QStringLiteral("%1 is not a finite number").arg(QLatin1StringView(what))};
+    // Whole numbers go in as integers: the same text, written far faster than a double.
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    if (std::trunc(value) == value && std::abs(value) <= exactLimit)
+        return QJsonValue(static_cast<qint64>(value));
+    return QJsonValue(value);
+}
+
+QString writableDate(const QDateTime& time) {
+    QString text = encodeDate(time);
+    if (text.isEmpty())
+        throw CodecFailure{QStringLiteral("a date is invalid or outside the years 1 to 9999")};
+    return text;
+}
+
+QJsonObject writeDisplay(const DisplaySnapshot& display) {
+    const Rect& f = display.frame;
+    const char* what = "a display frame value";
+    QJsonObject object;
+    object.insert(QLatin1StringView("frame"),
+                  QJsonArray{QJsonArray{writableNumber(f.x, what), writableNumber(f.y, what)},
+                             QJsonArray{writableNumber(f.width, what), writableNumber(f.height, what)}});
+    object.insert(QLatin1StringView("hasNotch"), display.hasNotch);
+    object.insert(QLatin1StringView("isBuiltin"), display.isBuiltin);
+    object.insert(QLatin1StringView("isMain"), display.isMain);
+    object.insert(QLatin1StringView("name"), display.name);
+    object.insert(QLatin1StringView("uuid"), display.uuid);
+    return object;
+}
+
+QJsonObject writeDock(const DockStyle& dock) {
+    QJsonObject object;
+    object.insert(QLatin1StringView("autohide"), dock.autohide);
+    object.insert(QLatin1StringView("edge"), storedString(dock.edge));
+    object.insert(QLatin1StringView("tileSize"), writableNumber(dock.tileSize, "the tile size"));
+    return object;
+}
+
+QJsonObject writeSetup(const DisplaySetup& setup) {
+    QJsonArray displays;
+    for (const DisplaySnapshot& display : setup.displays)
+        displays.append(writeDisplay(display));
+    QJsonObject object;
+    object.insert(QLatin1StringView("createdAt"), writableDate(setup.createdAt));
+    if (setup.customName)
+        object.insert(QLatin1StringView("customName"), *setup.customName);
+    object.insert(QLatin1StringView("displays"), displays);
+    object.insert(QLatin1StringView("dock"), writeDock(setup.dock));
+    object.insert(QLatin1StringView("id"), setup.id.toString(QUuid::WithoutBraces).toUpper());
+    object.insert(QLatin1StringView("lastUsedAt"), writableDate(setup.lastUsedAt));
+    object.insert(QLatin1StringView("signature"), setup.signature);
+    object.insert(QLatin1StringView("targetDisplayUUID"), setup.targetDisplayUUID);
+    return object;
+}
+
+} // namespace
+
+SetupsDecoding decodeSetups(const QByteArray& bytes) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return {{},
+                QStringLiteral("not JSON (%1 at offset %2)")
+                    .arg(parseError.errorString())
+                    .arg(parseError.offset)};
+    if (!document.isArray())
+        return {{}, QStringLiteral("expected an array of setups")};
+    const QJsonArray array = document.array();
+    SetupsDecoding result;
+    try {
+        result.setups.reserve(std::size_t(array.size()));
+        for (qsizetype i = 0; i < array.size(); ++i)
+            result.setups.push_back(readSetup(array[i], QStringLiteral("setup[%1]").arg(i)));
+    } catch (const CodecFailure& failure) {
+        return {{}, failure.description};
+    }
+    return result;
+}
+
+SetupsEncoding encodeSetups(const std::vector<DisplaySetup>& setups) {
+    QJsonArray array;
+    try {
+        for (const DisplaySetup& setup : setups)
+            array.append(writeSetup(setup));
+    } catch (const CodecFailure& failure) {
+        return {{}, failure.description};
+    }
+    return {QJsonDocument(array).toJson(QJsonDocument::Indented), std::nullopt};
+}
+
+QString encodeDate(const QDateTime& time) {
+    if (!time.isValid())
+        return {};
+    const QDateTime utc = time.timeSpec() == Qt::UTC ? time : time.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    if (d.year() < 1 || d.year() > 9999)
+        return {};
+    char16_t text[] = u"0000-00-00T00:00:00Z";
+    const auto put = [&text](qsizetype at, int value, int width) {
+        for (qsizetype i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = char16_t(u'0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    return QString::fromUtf16(text, 20);
+}
+
+std::optional<QDateTime> decodeDate(QStringView text) {
+    static constexpr char pattern[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != qsizetype(sizeof(pattern) - 1))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (pattern[i] == 'd' ? !isDigit(text[i]) : text[i] != QLatin1Char(pattern[i]))
+            return std::nullopt;
+    const QDate date(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
+    const QTime time(number(text, 11, 2), number(text, 14, 2), number(text, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+std::optional<QUuid> decodeUuid(QStringView text) {
+    static constexpr char pattern[] = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    if (text.size() != qsizetype(sizeof(pattern) - 1))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (pattern[i] == 'x' ? !isHexDigit(text[i]) : text[i] != QLatin1Char('-'))
+            return std::nullopt;
+    return QUuid::fromString(text);
+}
+
+} // namespace plenthorn

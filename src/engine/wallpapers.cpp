@@ -1,0 +1,90 @@
+#include "engine/wallpapers.h"
+
+namespace plenthorn {
+
+namespace {
+// Relative to the home folder, in the order they are tested.
+const QString protectedFolders[] = {
+    QStringLiteral("Desktop"),
+    QStringLiteral("Documents"),
+    QStringLiteral("Downloads"),
+    QStringLiteral("Library/Mobile Documents"),
+    QStringLiteral("Pictures/Photos Library.photoslibrary"),
+};
+
+// A plain prefix test, so "Desktop Pictures" next to "Desktop" is protected as well.
+bool isInProtectedFolder(const QString& path, const QString& home) {
+    for (const QString& folder : protectedFolders)
+        if (path.startsWith(home + u'/' + folder))
+            return true;
+    return false;
+}
+
+std::optional<QImage> loadThumbnail(const Thumbnailer& thumbnails, const QUrl& url) {
+    std::optional<QImage> image = thumbnails.thumbnail(url, Wallpapers::thumbnailMaxPixelSize);
+    if (!image || image->isNull())
+        return std::nullopt;
+    image->setDevicePixelRatio(1.0); // its size in points is its size in pixels
+    return image;
+}
+} // namespace
+
+Wallpapers::Wallpapers(Executor& main, BackgroundExecutor& background, Screens& screens,
+                       const FileLookup& files, const Thumbnailer& thumbnails, QObject* parent)
+    : QObject(parent), m_main(main), m_background(background), m_screens(screens), m_files(files),
+      m_thumbnails(thumbnails) {}
+
+void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
+    for (const DisplayInfo& display : displays) {
+        const std::optional<QUrl> url = desktopImageURL(display);
+        if (!url || !isUsableSource(*url))
+            continue;
+        const auto known = m_sources.constFind(display.uuid);
+        if (known != m_sources.constEnd() && *known == *url)
+            continue;
+        m_sources.insert(display.uuid, *url);
+        startLoad(display.uuid, *url);
+    }
+}
+
+std::optional<QUrl> Wallpapers::desktopImageURL(const DisplayInfo& display) const {
+    const std::optional<ScreenRef> screen = DisplayInfo::screen(m_screens, display.id);
+    return screen ? m_screens.desktopImageURL(*screen) : std::nullopt;
+}
+
+bool Wallpapers::isUsableSource(const QUrl& url) const {
+    if (!url.isLocalFile())
+        return false;
+    const QString path = filePath(url);
+    // Before any file access: even asking whether a protected file exists may prompt the user.
+    if (isInProtectedFolder(path, m_files.homeDirectory()))
+        return false;
+    const FileExistence existence = m_files.fileExists(path);
+    return existence.exists && !existence.isDirectory;
+}
+
+std::optional<QImage> Wallpapers::loadImage(const QUrl& url) const {
+    return loadThumbnail(m_thumbnails, url);
+}
+
+void Wallpapers::startLoad(const QString& uuid, const QUrl& url) {
+    m_background.run([&main = m_main, &thumbnails = m_thumbnails, weak = m_lifetime.weak(), this, uuid, url] {
+        std::optional<QImage> image = loadThumbnail(thumbnails, url);
+        if (!image)
+            return;
+        main.postFromAnyThread([weak, this, uuid, url, image = std::move(*image)] {
+            if (weak.isAlive())
+                store(uuid, url, image);
+        });
+    });
+}
+
+void Wallpapers::store(const QString& uuid, const QUrl& url, const QImage& image) {
+    // A load that a newer picture overtook must not replace that picture's image.
+    if (m_sources.value(uuid) != url)
+        return;
+    m_images.insert(uuid, image);
+    emit imagesChanged();
+}
+
+} // namespace plenthorn

@@ -1,0 +1,61 @@
+#pragma once
+// One small image of each display's desktop picture, keyed by the display's UUID, for the display
+// tiles. Pictures in the protected folders of the home folder are never opened. Thumbnails are
+// decoded on the background executor and stored on the main executor; everything else is main
+// thread. Entries are never removed.
+#include "engine/display_info.h"
+#include "platform/background_executor.h"
+#include "platform/executor.h"
+#include "platform/file_lookup.h"
+#include "platform/lifetime.h"
+#include "platform/screens.h"
+#include "platform/thumbnailer.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace plenthorn {
+
+class Wallpapers final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int thumbnailMaxPixelSize = 640;
+
+    Wallpapers(Executor& main, BackgroundExecutor& background, Screens& screens, const FileLookup& files,
+               const Thumbnailer& thumbnails, QObject* parent = nullptr);
+
+    // Observed through imagesChanged, which fires on every store.
+    const QHash<QString, QImage>& images() const { return m_images; }
+    // The picture last requested for each display; not observed.
+    const QHash<QString, QUrl>& sources() const { return m_sources; }
+
+    // Starts one load for each display whose usable picture changed; returns at once.
+    void refresh(const std::vector<DisplayInfo>& displays);
+    bool isUsableSource(const QUrl& url) const;
+    // Safe on any thread.
+    std::optional<QImage> loadImage(const QUrl& url) const;
+
+signals:
+    void imagesChanged();
+
+private:
+    std::optional<QUrl> desktopImageURL(const DisplayInfo& display) const;
+    void startLoad(const QString& uuid, const QUrl& url);
+    void store(const QString& uuid, const QUrl& url, const QImage& image);
+
+    Executor& m_main;
+    BackgroundExecutor& m_background;
+    Screens& m_screens;
+    const FileLookup& m_files;
+    const Thumbnailer& m_thumbnails;
+    QHash<QString, QImage> m_images;
+    QHash<QString, QUrl> m_sources;
+    Lifetime m_lifetime;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,16 @@
+#include "platform/host/app_bundle_info.h"
+
+#include <QCoreApplication>
+
+namespace plenthorn::host {
+
+std::optional<QVariantMap> AppBundleInfo::infoDictionary() const {
+    QVariantMap info;
+    if (const QString name = QCoreApplication::applicationName(); !name.isEmpty())
+        info.insert(QStringLiteral("CFBundleName"), name);
+    if (const QString version = QCoreApplication::applicationVersion(); !version.isEmpty())
+        info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    return info;
+}
+
+} // namespace plenthorn::host

@@ -1,0 +1,26 @@
+#pragma once
+// Files of the host through Qt: the data folder from QStandardPaths (e.g. $XDG_DATA_HOME), atomic
+// replacement through QSaveFile.
+#include "platform/files.h"
+
+namespace plenthorn::host {
+
+class QtFiles final : public Files {
+public:
+    // The user data folder as QStandardPaths reports it.
+    QtFiles();
+    // A fixed user data folder (or none), e.g. a temporary folder in tests.
+    explicit QtFiles(std::optional<QString> userDataFolder);
+
+    std::optional<QString> userDataFolder() const override { return m_userDataFolder; }
+    std::variant<QByteArray, FileError> readWholeFile(const QString& path) const override;
+    FileStatus createFolders(const QString& path) override;
+    FileStatus replaceAtomically(const QString& path, const QByteArray& bytes) override;
+    FileStatus rename(const QString& from, const QString& to) override;
+    bool exists(const QString& path) const override;
+
+private:
+    std::optional<QString> m_userDataFolder;
+};
+
+} // namespace plenthorn::host

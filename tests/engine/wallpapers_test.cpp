@@ -1,0 +1,216 @@
+#include "common/sim_fixture.h"
+#include "platform/host/image_reader_thumbnailer.h"
+
+#include "engine/wallpapers.h"
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace plenthorn;
+
+namespace {
+
+QImage filled(QSize size, Qt::GlobalColor color) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+DisplayInfo display(DisplayId id, const char* uuid) {
+    DisplayInfo info;
+    info.id = id;
+    info.uuid = QString::fromLatin1(uuid);
+    return info;
+}
+
+// Counts the emissions of a signal.
+struct Emissions {
+    int count = 0;
+    template <class Sender, class Signal> Emissions(Sender* sender, Signal signal) {
+        QObject::connect(sender, signal, [this] { ++count; });
+    }
+};
+
+class WallpapersTest : public plenthorn::testing::SimTest {
+protected:
+    sim::FileTree& files = world.desktop.fileTree();
+    sim::DisplayWorld& screens = world.desktop.displayWorld();
+    // Display 3 has no screen.
+    const std::vector<DisplayInfo> displays = {display(1, "UUID-A"), display(2, "UUID-B"),
+                                               display(3, "UUID-C")};
+
+    WallpapersTest() {
+        screens.attach({.id = 1, .bounds = {0, 0, 1920, 1080}, .uuid = QStringLiteral("UUID-A")});
+        screens.attach({.id = 2, .bounds = {1920, 0, 1920, 1080}, .uuid = QStringLiteral("UUID-B")});
+        world.executor.runUntilIdle(); // the screen-parameters notifications
+    }
+
+    std::unique_ptr<Wallpapers> make(BackgroundExecutor& background) {
+        return std::make_unique<Wallpapers>(world.executor, background, world.desktop.screens(), files,
+                                            files);
+    }
+    void setPicture(DisplayId id, std::optional<QUrl> url) {
+        screens.display(id)->screen.desktopPicture = url;
+    }
+    // A picture file at `path` shown on display `id`.
+    QUrl show(DisplayId id, const QString& path, const QImage& image) {
+        files.addPicture(path, image);
+        setPicture(id, sim::FileTree::url(path));
+        return sim::FileTree::url(path);
+    }
+};
+
+struct SourceCase {
+    const char* url;
+    bool usable;
+    bool protectedPath; // rejected before the file system is asked anything
+};
+
+} // namespace
+
+TEST_F(WallpapersTest, OnlyExistingFilesOutsideTheProtectedFoldersAreUsable) {
+    for (const char* path :
+         {"/Users/ann/Pictures/beach.jpg", "/Users/ann/desktop/a.jpg", "/Users/ann/Desktop/a.jpg",
+          "/Users/ann/Desktop Pictures/a.jpg", "/Users/ann/Downloads2/a.jpg", "/Users/ann/Documents/a.jpg",
+          "/Users/ann/Library/Mobile Documents/x/a.jpg",
+          "/Users/ann/Pictures/Photos Library.photoslibrary/originals/a.jpg",
+          "/Library/Desktop Pictures/Hills.heic", "/Users/annie/Desktop/a.jpg"})
+        files.addPicture(QString::fromUtf8(path), filled({4, 4}, Qt::red));
+    files.addFolder(QStringLiteral("/Users/ann/Pictures/Folder"));
+
+    const SourceCase cases[] = {
+        {"file:///Users/ann/Pictures/beach.jpg", true, false},
+        {"file://localhost/Users/ann/Pictures/beach.jpg", true, false},
+        {"file:///Users/ann/Pictures/beach.jpg/", true, false},
+        {"file:///Library/Desktop%20Pictures/Hills.heic", true, false},
+        {"file:///Users/ann/desktop/a.jpg", true, false},
+        {"file:///Users/annie/Desktop/a.jpg", true, false},
+        {"file:///Users/ann/Desktop/a.jpg", false, true},
+        {"file://localhost/Users/ann/Desktop/a.jpg", false, true},
+        {"file:///Users/ann/Desk%74op/a.jpg", false, true},
+        {"file:///Users/ann/Desktop%20Pictures/a.jpg", false, true},
+        {"file:///Users/ann/Documents/a.jpg", false, true},
+        {"file:///Users/ann/Downloads2/a.jpg", false, true},
+        {"file:///Users/ann/Library/Mobile%20Documents/x/a.jpg", false, true},
+        {"file:///Users/ann/Pictures/Photos%20Library.photoslibrary/originals/a.jpg", false, true},
+        {"file:///Users/ann/Pictures/Folder", false, false},
+        {"file:///Users/ann/Pictures/gone.jpg", false, false},
+        {"https://example.org/Users/ann/Pictures/beach.jpg", false, true},
+    };
+    auto wallpapers = make(world.background);
+    for (const SourceCase& c : cases) {
+        files.clearRecords();
+        EXPECT_EQ(wallpapers->isUsableSource(QUrl(QString::fromUtf8(c.url))), c.usable) << c.url;
+        EXPECT_EQ(files.probedPaths().isEmpty(), c.protectedPath) << c.url;
+        EXPECT_TRUE(files.decodedPaths().isEmpty()) << c.url;
+    }
+}
+
+TEST_F(WallpapersTest, LoadsOncePerChangedDisplay) {
+    auto wallpapers = make(world.background);
+    Emissions changed(wallpapers.get(), &Wallpapers::imagesChanged);
+    const QUrl a = show(1, QStringLiteral("/Library/Desktop Pictures/a.png"), filled({800, 400}, Qt::red));
+    show(2, QStringLiteral("/Users/ann/Pictures/b.png"), filled({100, 50}, Qt::blue));
+
+    wallpapers->refresh(displays);
+    EXPECT_EQ(wallpapers->sources().size(), 2); // set before the loads have run
+    EXPECT_TRUE(wallpapers->images().isEmpty());
+    world.executor.runUntilIdle();
+    wallpapers->refresh(displays);
+    world.executor.runUntilIdle();
+    EXPECT_EQ(files.decodedPaths().size(), 2);
+    EXPECT_EQ(changed.count, 2);
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).size(), QSize(640, 320));
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).deviceIndependentSize(), QSizeF(640, 320));
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-B")).pixelColor(0, 0), QColor(Qt::blue));
+
+    // A changed picture loads again; a display without a picture, or one that left, keeps its entries.
+    show(2, QStringLiteral("/Users/ann/Pictures/c.png"), filled({10, 10}, Qt::green));
+    setPicture(1, std::nullopt);
+    wallpapers->refresh(displays);
+    world.executor.runUntilIdle();
+    EXPECT_EQ(files.decodedPaths().size(), 3);
+    EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), a);
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-B")).pixelColor(0, 0), QColor(Qt::green));
+    setPicture(1, a);
+    wallpapers->refresh({displays[0]});
+    wallpapers->refresh(displays);
+    world.executor.runUntilIdle();
+    EXPECT_EQ(files.decodedPaths().size(), 3);
+    EXPECT_EQ(wallpapers->images().size(), 2);
+}
+
+TEST_F(WallpapersTest, AnUndecodableOrUnusablePictureKeepsThePreviousImage) {
+    auto wallpapers = make(world.background);
+    show(1, QStringLiteral("/Users/ann/Pictures/good.png"), filled({8, 8}, Qt::red));
+    wallpapers->refresh({displays[0]});
+    world.executor.runUntilIdle();
+
+    const QString broken = QStringLiteral("/Users/ann/Pictures/broken.heic");
+    files.addUndecodableFile(broken);
+    setPicture(1, sim::FileTree::url(broken));
+    Emissions changed(wallpapers.get(), &Wallpapers::imagesChanged);
+    wallpapers->refresh({displays[0]});
+    wallpapers->refresh({displays[0]});
+    world.executor.runUntilIdle();
+    EXPECT_EQ(changed.count, 0);
+    EXPECT_EQ(files.decodedPaths().count(broken), 1); // not retried for the same URL
+    EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), sim::FileTree::url(broken));
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(Qt::red));
+
+    // A picture that vanished or moved into a protected folder leaves sources alone as well.
+    setPicture(1, sim::FileTree::url(QStringLiteral("/Users/ann/Pictures/gone.png")));
+    wallpapers->refresh({displays[0]});
+    show(1, QStringLiteral("/Users/ann/Desktop/shot.png"), filled({8, 8}, Qt::blue));
+    wallpapers->refresh({displays[0]});
+    world.executor.runUntilIdle();
+    EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), sim::FileTree::url(broken));
+    EXPECT_EQ(files.decodedPaths().size(), 2);
+}
+
+TEST_F(WallpapersTest, AnOlderLoadFinishingLastDoesNotReplaceTheNewerPicture) {
+    // Which held load finishes first: 0 is the older picture, 1 the newer.
+    for (const int firstDone : {0, 1}) {
+        HeldBackground held;
+        auto wallpapers = make(held);
+        show(1, QStringLiteral("/Users/ann/Pictures/old.png"), filled({8, 8}, Qt::red));
+        wallpapers->refresh({displays[0]});
+        const QUrl newer = show(1, QStringLiteral("/Users/ann/Pictures/new.png"), filled({8, 8}, Qt::blue));
+        wallpapers->refresh({displays[0]});
+        ASSERT_EQ(held.pending(), 2);
+
+        held.release(firstDone);
+        world.executor.runUntilIdle();
+        held.release(0);
+        world.executor.runUntilIdle();
+        EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), newer);
+        EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(Qt::blue))
+            << "first done: " << firstDone;
+    }
+}
+
+TEST_F(WallpapersTest, ALoadThatOutlivesItsOwnerStoresNothing) {
+    HeldBackground held;
+    auto wallpapers = make(held);
+    show(1, QStringLiteral("/Users/ann/Pictures/a.png"), filled({8, 8}, Qt::red));
+    wallpapers->refresh({displays[0]});
+    wallpapers.reset();
+    held.releaseAll();
+    EXPECT_EQ(world.executor.runUntilIdle(), 1);
+}
+
+TEST_F(WallpapersTest, ALoadedImageMeasuresInPointsWhatItHasInPixels) {
+    // The image reader takes "@2x" in a file name for a device pixel ratio of 2.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("hills@2x.png"));
+    ASSERT_TRUE(filled({1280, 720}, Qt::red).save(path));
+    const host::ImageReaderThumbnailer thumbnailer;
+    const Wallpapers wallpapers(world.executor, world.background, world.desktop.screens(), files,
+                                thumbnailer);
+    const std::optional<QImage> image = wallpapers.loadImage(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->deviceIndependentSize(), QSizeF(640, 360));
+    EXPECT_EQ(wallpapers.loadImage(QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.png")))),
+              std::nullopt);
+}
