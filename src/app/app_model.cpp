@@ -31,7 +31,7 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
     : QObject(parent), m_services(services), m_log(services.platform.log, QStringLiteral("AppModel")),
       m_edgeGuard(services.platform.eventTaps, services.platform.runLoops, services.platform.log),
       m_mover(services.platform, services.dockSystem, services.moverContext),
-      m_store(services.files, services.wallClock, services.platform.log) {
+      m_store(services.platform.files, services.platform.wallClock, services.platform.log) {
     UserDefaults& defaults = m_services.defaults;
     m_isTrusted = m_services.platform.accessibility.isProcessTrusted();
     readLoginItemStatus();
@@ -51,8 +51,8 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
 AppModel::~AppModel() = default;
 
 void AppModel::readLoginItemStatus() {
-    setLaunchAtLoginState(m_services.loginItem.status() == LoginItemStatus::enabled);
-    setLoginItemNeedsApproval(m_services.loginItem.status() == LoginItemStatus::requiresApproval);
+    setLaunchAtLoginState(m_services.platform.loginItem.status() == LoginItemStatus::enabled);
+    setLoginItemNeedsApproval(m_services.platform.loginItem.status() == LoginItemStatus::requiresApproval);
 }
 
 void AppModel::setTholmEnabled(bool enabled) {
@@ -81,7 +81,9 @@ void AppModel::setAppearance(AppAppearance appearance) {
         Q_EMIT appearanceChanged();
 }
 
-AppearanceName AppModel::appearanceNameOf(AppAppearance appearance) { return appearanceName(appearance); }
+AppearanceName AppModel::appearanceNameOf(AppAppearance appearance) {
+    return appearanceName(appearance);
+}
 
 void AppModel::completeOnboarding() {
     setNeedsOnboarding(false);
@@ -89,7 +91,7 @@ void AppModel::completeOnboarding() {
 }
 
 void AppModel::setLaunchAtLogin(bool enabled) {
-    const auto error = setLoginItemRegistered(m_services.loginItem, enabled);
+    const auto error = setLoginItemRegistered(m_services.platform.loginItem, enabled);
     setLoginItemError(error ? std::optional<QString>(error->localizedDescription) : std::nullopt);
     readLoginItemStatus();
 }
@@ -107,12 +109,14 @@ void AppModel::renameSetup(const QUuid& id, const QString& name) {
 void AppModel::forgetSetup(const QUuid& id) {
     if (m_activeSetupID == id)
         return;
-    m_setups.removeIf([&](const DisplaySetup& s) { return s.id == id; });
+    std::erase_if(m_setups, [&](const DisplaySetup& s) { return s.id == id; });
     Q_EMIT setupsChanged();
     saveSetups();
 }
 
-void AppModel::saveSetups() { m_store.save(m_setups); }
+void AppModel::saveSetups() {
+    m_store.save(m_setups);
+}
 
 DisplaySetup* AppModel::activeSetupInPlace() {
     if (!m_activeSetupID)
@@ -126,8 +130,7 @@ DisplaySetup* AppModel::activeSetupInPlace() {
 // Observed setters.
 
 namespace {
-template <class T, class Signal>
-void assign(AppModel* model, T& field, T value, Signal signal) {
+template <class T, class Signal> void assign(AppModel* model, T& field, T value, Signal signal) {
     if (field == value)
         return;
     field = std::move(value);
@@ -135,19 +138,45 @@ void assign(AppModel* model, T& field, T value, Signal signal) {
 }
 } // namespace
 
-void AppModel::setDisplays(std::vector<DisplayInfo> v) { assign(this, m_displays, std::move(v), &AppModel::displaysChanged); }
-void AppModel::setSetups(QList<DisplaySetup> v) { assign(this, m_setups, std::move(v), &AppModel::setupsChanged); }
-void AppModel::setActiveSetupID(std::optional<QUuid> v) { assign(this, m_activeSetupID, v, &AppModel::activeSetupIDChanged); }
-void AppModel::setDockStyle(const DockStyle& v) { assign(this, m_dockStyle, v, &AppModel::dockStyleChanged); }
-void AppModel::setDockDisplayID(std::optional<DisplayId> v) { assign(this, m_dockDisplayID, v, &AppModel::dockDisplayIDChanged); }
-void AppModel::setTrusted(bool v) { assign(this, m_isTrusted, v, &AppModel::isTrustedChanged); }
-void AppModel::setSeparateSpaces(bool v) { assign(this, m_separateSpaces, v, &AppModel::separateSpacesChanged); }
-void AppModel::setMoving(bool v) { assign(this, m_isMoving, v, &AppModel::isMovingChanged); }
-void AppModel::setLastMoveFailed(bool v) { assign(this, m_lastMoveFailed, v, &AppModel::lastMoveFailedChanged); }
-void AppModel::setLaunchAtLoginState(bool v) { assign(this, m_launchAtLogin, v, &AppModel::launchAtLoginChanged); }
-void AppModel::setLoginItemNeedsApproval(bool v) { assign(this, m_loginItemNeedsApproval, v, &AppModel::loginItemNeedsApprovalChanged); }
-void AppModel::setLoginItemError(std::optional<QString> v) { assign(this, m_loginItemError, std::move(v), &AppModel::loginItemErrorChanged); }
-void AppModel::setNeedsOnboarding(bool v) { assign(this, m_needsOnboarding, v, &AppModel::needsOnboardingChanged); }
+void AppModel::setDisplays(std::vector<DisplayInfo> v) {
+    assign(this, m_displays, std::move(v), &AppModel::displaysChanged);
+}
+void AppModel::setSetups(std::vector<DisplaySetup> v) {
+    assign(this, m_setups, std::move(v), &AppModel::setupsChanged);
+}
+void AppModel::setActiveSetupID(std::optional<QUuid> v) {
+    assign(this, m_activeSetupID, v, &AppModel::activeSetupIDChanged);
+}
+void AppModel::setDockStyle(const DockStyle& v) {
+    assign(this, m_dockStyle, v, &AppModel::dockStyleChanged);
+}
+void AppModel::setDockDisplayID(std::optional<DisplayId> v) {
+    assign(this, m_dockDisplayID, v, &AppModel::dockDisplayIDChanged);
+}
+void AppModel::setTrusted(bool v) {
+    assign(this, m_isTrusted, v, &AppModel::isTrustedChanged);
+}
+void AppModel::setSeparateSpaces(bool v) {
+    assign(this, m_separateSpaces, v, &AppModel::separateSpacesChanged);
+}
+void AppModel::setMoving(bool v) {
+    assign(this, m_isMoving, v, &AppModel::isMovingChanged);
+}
+void AppModel::setLastMoveFailed(bool v) {
+    assign(this, m_lastMoveFailed, v, &AppModel::lastMoveFailedChanged);
+}
+void AppModel::setLaunchAtLoginState(bool v) {
+    assign(this, m_launchAtLogin, v, &AppModel::launchAtLoginChanged);
+}
+void AppModel::setLoginItemNeedsApproval(bool v) {
+    assign(this, m_loginItemNeedsApproval, v, &AppModel::loginItemNeedsApprovalChanged);
+}
+void AppModel::setLoginItemError(std::optional<QString> v) {
+    assign(this, m_loginItemError, std::move(v), &AppModel::loginItemErrorChanged);
+}
+void AppModel::setNeedsOnboarding(bool v) {
+    assign(this, m_needsOnboarding, v, &AppModel::needsOnboardingChanged);
+}
 
 std::optional<Duration> AppModel::permissionTimerInterval() const {
     if (!m_permissionTimer.isValid())

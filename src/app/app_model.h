@@ -38,11 +38,7 @@ namespace plenthorn {
 struct AppModelServices {
     Platform platform;
     UserDefaults& defaults;
-    LoginItemService& loginItem;
     Application& application;
-    Files& files;
-    const WallClock& wallClock;
-    UuidSource& uuids;
     DockSystem& dockSystem;
     DockMoverContext& moverContext;
     Wallpapers& wallpapers;
@@ -56,7 +52,7 @@ public:
 
     // Observed state.
     const std::vector<DisplayInfo>& displays() const { return m_displays; }
-    const QList<DisplaySetup>& setups() const { return m_setups; }
+    const std::vector<DisplaySetup>& setups() const { return m_setups; }
     const std::optional<QUuid>& activeSetupID() const { return m_activeSetupID; }
     const DockStyle& dockStyle() const { return m_dockStyle; }
     std::optional<DisplayId> dockDisplayID() const { return m_dockDisplayID; }
@@ -166,7 +162,7 @@ private:
 
     // Observed setters: store and notify only on a change.
     void setDisplays(std::vector<DisplayInfo> displays);
-    void setSetups(QList<DisplaySetup> setups);
+    void setSetups(std::vector<DisplaySetup> setups);
     void setActiveSetupID(std::optional<QUuid> id);
     void setDockStyle(const DockStyle& style);
     void setDockDisplayID(std::optional<DisplayId> id);
@@ -185,7 +181,7 @@ private:
     Lifetime m_lifetime;
 
     std::vector<DisplayInfo> m_displays;
-    QList<DisplaySetup> m_setups;
+    std::vector<DisplaySetup> m_setups;
     std::optional<QUuid> m_activeSetupID;
     DockStyle m_dockStyle;
     std::optional<DisplayId> m_dockDisplayID;

@@ -45,10 +45,11 @@ void AppModel::moveDockEdge(DockEdge edge) {
     const auto target = guardedTarget();
     const bool wasVisible = !m_services.dockSystem.currentStyle().autohide;
     setMoving(true);
-    spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
-        if (weak.isAlive())
-            co_await moveDockEdgeTask(edge, target, wasVisible);
-    });
+    spawn(m_services.platform.main,
+          [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
+              if (weak.isAlive())
+                  co_await moveDockEdgeTask(edge, target, wasVisible);
+          });
 }
 
 // Runs to its end and restores what it changed; after each pause it stops if the model is gone.

@@ -8,7 +8,8 @@ std::optional<DisplayInfo> AppModel::locateDock(DockEdge edge) {
     Accessibility& accessibility = m_services.platform.accessibility;
     if (const auto frame = DockMover::dockFrame(accessibility, m_services.dockSystem))
         return DockMover::displayContaining(*frame, m_displays);
-    if (const auto match = DockMover::displayByVisibleFrameInset(m_services.platform.screens, m_displays, edge))
+    if (const auto match =
+            DockMover::displayByVisibleFrameInset(m_services.platform.screens, m_displays, edge))
         return match->display;
     return std::nullopt;
 }

@@ -41,13 +41,14 @@ void AppModel::installObservers() {
 
 void AppModel::scheduleDisplayRefresh(Duration delay) {
     m_displayRefreshTask.cancel();
-    m_displayRefreshTask = spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
-        co_await sleepFor(delay);
-        const bool cancelled = co_await isTaskCancelled();
-        if (cancelled || !weak.isAlive())
-            co_return;
-        refreshDisplays();
-    });
+    m_displayRefreshTask =
+        spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
+            co_await sleepFor(delay);
+            const bool cancelled = co_await isTaskCancelled();
+            if (cancelled || !weak.isAlive())
+                co_return;
+            refreshDisplays();
+        });
 }
 
 DockStyle AppModel::currentStyleKeepingUserAutohide() {
@@ -68,11 +69,12 @@ void AppModel::refreshDisplays() {
     setDisplays(infos);
     m_services.wallpapers.refresh(infos);
     setSeparateSpaces(m_services.dockSystem.displaysHaveSeparateSpaces());
-    QList<DisplaySnapshot> snapshots;
+    std::vector<DisplaySnapshot> snapshots;
     for (const auto& info : infos)
-        snapshots.append(DisplaySnapshot(info));
-    auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, currentStyleKeepingUserAutohide(),
-                                             m_services.wallClock.now(), m_services.uuids);
+        snapshots.emplace_back(info);
+    auto resolution =
+        SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, currentStyleKeepingUserAutohide(),
+                               m_services.platform.wallClock.now(), m_services.platform.uuids);
     setSetups(std::move(resolution.setups));
     setActiveSetupID(resolution.activeID);
     if (resolution.styleToRestore && m_remembersDockStyle)

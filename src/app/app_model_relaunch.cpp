@@ -20,13 +20,14 @@ void AppModel::restartDock() {
         return;
     m_isMaskingWithAutohide = true;
     m_autohideMaskTimeout.cancel();
-    m_autohideMaskTimeout = spawn(m_services.platform.main, [this, weak = m_lifetime.weak()]() -> Async<void> {
-        co_await sleepFor(seconds(10.0));
-        const bool cancelled = co_await isTaskCancelled();
-        if (cancelled || !weak.isAlive())
-            co_return;
-        endAutohideMask();
-    });
+    m_autohideMaskTimeout =
+        spawn(m_services.platform.main, [this, weak = m_lifetime.weak()]() -> Async<void> {
+            co_await sleepFor(seconds(10.0));
+            const bool cancelled = co_await isTaskCancelled();
+            if (cancelled || !weak.isAlive())
+                co_return;
+            endAutohideMask();
+        });
 }
 
 void AppModel::endAutohideMask() {
@@ -41,8 +42,8 @@ void AppModel::endAutohideMask() {
 void AppModel::observeRunningApplications() {
     // The change may arrive on any thread: only hand it to the main executor.
     Executor& main = m_services.platform.main;
-    m_runningAppsObservation = m_services.platform.runningApplications.observeChanges(
-        [&main, weak = m_lifetime.weak(), this] {
+    m_runningAppsObservation =
+        m_services.platform.runningApplications.observeChanges([&main, weak = m_lifetime.weak(), this] {
             main.postFromAnyThread([weak, this] {
                 if (weak.isAlive())
                     checkDockRelaunch();
