@@ -8,6 +8,7 @@
 #include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
+#include "platform/file_icons.h"
 #include "platform/file_lookup.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -47,6 +48,7 @@ struct Platform {
     LoginItemService& loginItem;
     FileLookup& fileLookup;
     Thumbnailer& thumbnails;
+    FileIcons& fileIcons;
 };
 
 } // namespace plenthorn

@@ -37,6 +37,7 @@ struct SimWorld {
             .loginItem = desktop.loginItem(),
             .fileLookup = desktop.fileTree(),
             .thumbnails = desktop.fileTree(),
+            .fileIcons = desktop.fileIcons(),
         };
     }
 };

@@ -25,6 +25,7 @@
 #include "platform/sim/update_framework.h"
 #include "platform/sim/url_recorder.h"
 #include "platform/sim/virtual_wall_clock.h"
+#include "platform/sim/workspace_icons.h"
 #include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
@@ -62,6 +63,7 @@ public:
     MemoryFiles& files() { return m_files; }
     SequentialUuids& uuids() { return m_uuids; }
     VirtualWallClock& wallClock() { return m_wallClock; }
+    WorkspaceIcons& fileIcons() { return m_fileIcons; }
 
 private:
     VirtualExecutor& m_clock;
@@ -88,6 +90,7 @@ private:
     MemoryFiles m_files;
     SequentialUuids m_uuids;
     VirtualWallClock m_wallClock{m_clock};
+    WorkspaceIcons m_fileIcons;
 };
 
 } // namespace plenthorn::sim
