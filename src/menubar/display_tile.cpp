@@ -102,7 +102,7 @@ TileLook DisplayTile::look(const TileMotion& m) const {
         look.saturation = 1 - 0.65 * (1 - target);
         look.opacity = 1 - 0.25 * (1 - target);
     }
-    look.scale = (1 + hoverGrowth * m.hover * (1 - m.target)) * (1 - pressShrink * m.press);
+    look.scale = (1 + hoverGrowth * hover * (1 - target)) * (1 - pressShrink * std::clamp(m.press, 0.0, 1.0));
     return look;
 }
 
@@ -150,8 +150,17 @@ QImage contentLayer(const DisplayTile& tile, QSizeF size, QSizeF layerSize, QPoi
     paintPreview(p, tile.preview(size), motion, look.previewOpacity, sources, false);
     paintPreview(p, tile.ghost(size), motion, look.ghostOpacity, sources, true);
     paintTileLabel(p, size, tile.display.name, tile.isUnavailable, tile.density);
+    // A composition mode only acts where something is drawn, so the mask covers the whole layer.
+    QImage mask = transparentImage(layerSize, ratio);
+    {
+        QPainter m(&mask);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.translate(shift);
+        m.fillPath(roundedRect(area, metrics(tile.density).cornerRadius), Qt::black);
+    }
+    p.resetTransform();
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.fillPath(roundedRect(area, metrics(tile.density).cornerRadius), Qt::black);
+    p.drawImage(QPointF(0, 0), mask);
     return layer;
 }
 

@@ -3,6 +3,7 @@
 #include "menubar/display_arrangement_view.h"
 #include "platform/virtual_executor.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -280,4 +281,29 @@ TEST(ArrangementMotion, HoverEasesOutAndTheTargetSprings) {
     EXPECT_EQ(motion.tileAt("B", t0 + seconds(2)).target, 1);
     EXPECT_EQ(motion.tileAt("A", t0 + seconds(2)).target, 0);
     EXPECT_FALSE(motion.isAnimating(t0 + seconds(2)));
+}
+
+TEST_F(ArrangementViewTest, EachTileIsOneAccessibleElement) {
+    view.setTargetUUID(QStringLiteral("B"));
+    QAccessibleInterface* arrangement = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_TRUE(arrangement);
+    ASSERT_EQ(arrangement->childCount(), 3);
+    QAccessibleInterface* b = arrangement->child(1);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(arrangement->indexOfChild(b), 1);
+    EXPECT_EQ(b->text(QAccessible::Name), "Display B");
+    EXPECT_EQ(b->text(QAccessible::Value), "Dock tholmed here");
+    EXPECT_TRUE(b->state().selected);
+    EXPECT_EQ(b->childCount(), 0);
+    EXPECT_EQ(b->role(), QAccessible::Graphic); // a picture without a callback
+    EXPECT_FALSE(b->actionInterface());
+    QAccessibleInterface* a = arrangement->child(0);
+    EXPECT_EQ(a->text(QAccessible::Value), "");
+    EXPECT_FALSE(a->state().selected);
+
+    makeInteractive();
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    ASSERT_TRUE(a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(selected, (std::vector<QString>{"A"}));
 }
