@@ -1,6 +1,7 @@
 // The edge guard's per-event path (plan lock, corrected point over a six-display plan, unlock, set
 // location) against a callback that only takes a lock and returns the event. Goal: at most 2×,
 // and no allocation on the way.
+#include "allocation_counter.h"
 #include "baseline_ratio.h"
 #include "engine/edge_guard.h"
 #include "platform/sim/desktop.h"
@@ -9,26 +10,7 @@
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
 #include <mutex>
-#include <new>
-
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace plenthorn;
 
@@ -63,12 +45,12 @@ void runEvents(benchmark::State& state, EventTapCallback callback, void* userDat
     benchmark::DoNotOptimize(callback);
     sim::InputEvent event(EventType::mouseMoved, {});
     std::size_t i = 0;
-    const long before = allocations.load();
+    const long before = allocation_counter::allocations.load();
     for (auto _ : state) {
         event.location = locations[i++ % locations.size()];
         benchmark::DoNotOptimize(callback(nullptr, EventType::mouseMoved, &event, userData));
     }
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(allocation_counter::allocations.load() - before);
 }
 
 void BM_BaselineLockAndReturn(benchmark::State& state) {

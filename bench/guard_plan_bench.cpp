@@ -1,30 +1,8 @@
 // The event-tap thread corrects every pointer event under the plan's lock: a lookup in a plan of six
 // displays must cost little more than copying the point, and must not allocate.
+#include "allocation_counter.h"
 #include "baseline_ratio.h"
 #include "engine/guard_plan.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -40,12 +18,12 @@ GuardPlan sixDisplayPlan() {
 }
 
 void countAllocations(benchmark::State& state, long before) {
-    state.counters["allocations"] = static_cast<double>(allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(allocation_counter::allocations.load() - before);
 }
 
 void BM_CopyPoint(benchmark::State& state) {
     Point point{5 * 1920 + 900, 1079.5};
-    const long before = allocations.load();
+    const long before = allocation_counter::allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(point);
         std::optional<Point> result = point;
@@ -56,7 +34,7 @@ void BM_CopyPoint(benchmark::State& state) {
 
 void correct(benchmark::State& state, Point point) {
     const GuardPlan plan = sixDisplayPlan();
-    const long before = allocations.load();
+    const long before = allocation_counter::allocations.load();
     for (auto _ : state) {
         benchmark::DoNotOptimize(point);
         std::optional<Point> result = plan.correctedPoint(point);

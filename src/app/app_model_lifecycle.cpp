@@ -137,8 +137,7 @@ void AppModel::checkPermission() {
     setTrusted(trusted);
     if (trusted) {
         m_log.info(QStringLiteral("Accessibility access granted"));
-        m_permissionTimer.invalidate();
-        m_permissionTimer = RepeatingTimer();
+        m_permissionTimer = RepeatingTimer(); // replacing a timer invalidates it
         reconcile(true, seconds(0.3));
     } else {
         m_log.notice(QStringLiteral("Accessibility access revoked"));
@@ -150,7 +149,6 @@ void AppModel::checkPermission() {
 void AppModel::startPermissionTimer(Duration interval) {
     if (m_permissionTimer.isValid() && m_permissionTimer.interval() == interval)
         return;
-    m_permissionTimer.invalidate();
     m_permissionTimer = RepeatingTimer(m_services.platform.main, interval, interval / 2,
                                        whileAlive(m_lifetime, [this] { checkPermission(); }));
 }

@@ -8,19 +8,14 @@ namespace plenthorn {
 
 namespace {
 
-const QString childrenAttribute = QStringLiteral("AXChildren");
-const QString roleAttribute = QStringLiteral("AXRole");
-const QString positionAttribute = QStringLiteral("AXPosition");
-const QString sizeAttribute = QStringLiteral("AXSize");
-const QString listRole = QStringLiteral("AXList");
 constexpr float messagingTimeout = 0.25f;
 
 bool hasListRole(Accessibility& accessibility, const AXElementRef& child) {
     AXAttributeValue role;
-    if (accessibility.copyAttributeValue(child, roleAttribute, role) != axError::success)
+    if (accessibility.copyAttributeValue(child, axName::role, role) != axError::success)
         return false;
     const QString* text = std::get_if<QString>(&role);
-    return text && *text == listRole;
+    return text && *text == axName::listRole;
 }
 
 AXValueRef wrappedAttribute(Accessibility& accessibility, const AXElementRef& element, const QString& name) {
@@ -61,7 +56,7 @@ AXElementRef DockMover::dockListElement(Accessibility& accessibility, DockSystem
     const AXElementRef application = accessibility.createApplicationElement(dock->processIdentifier);
     accessibility.setMessagingTimeout(application, messagingTimeout);
     AXAttributeValue children;
-    if (accessibility.copyAttributeValue(application, childrenAttribute, children) != axError::success)
+    if (accessibility.copyAttributeValue(application, axName::children, children) != axError::success)
         return nullptr;
     const auto* list = std::get_if<std::vector<AXElementRef>>(&children);
     if (!list)
@@ -76,8 +71,8 @@ std::optional<Rect> DockMover::dockFrame(Accessibility& accessibility, DockSyste
     const AXElementRef list = dockListElement(accessibility, dockSystem);
     if (!list)
         return std::nullopt;
-    const AXValueRef position = wrappedAttribute(accessibility, list, positionAttribute);
-    const AXValueRef size = wrappedAttribute(accessibility, list, sizeAttribute);
+    const AXValueRef position = wrappedAttribute(accessibility, list, axName::position);
+    const AXValueRef size = wrappedAttribute(accessibility, list, axName::size);
     if (!position || !size)
         return std::nullopt;
     Point origin;

@@ -44,6 +44,15 @@ inline constexpr std::int32_t apiDisabled = -25211; // the process is not truste
 inline constexpr std::int32_t noValue = -25212;
 } // namespace axError
 
+// Names of the attributes and roles that are read, by their platform strings.
+namespace axName {
+inline const QString children = QStringLiteral("AXChildren");
+inline const QString role = QStringLiteral("AXRole");
+inline const QString position = QStringLiteral("AXPosition");
+inline const QString size = QStringLiteral("AXSize");
+inline const QString listRole = QStringLiteral("AXList");
+} // namespace axName
+
 class Accessibility {
 public:
     virtual ~Accessibility() = default;

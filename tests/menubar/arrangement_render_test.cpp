@@ -6,26 +6,16 @@
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
 
+#include "common/render_output.h"
+
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
-
-#include <iostream>
 
 using namespace plenthorn;
 
 namespace {
-
-QString save(const QImage& image, const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
-    QDir().mkpath(dir);
-    const QString path = dir + "/" + name + ".png";
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-    std::cout << "render: " << path.toStdString() << '\n';
-    return path;
-}
 
 // A landscape picture: sky, sun and hills.
 QImage landscape() {
@@ -156,7 +146,7 @@ TEST_F(ArrangementRender, EachDensityWithPictureDockGhostAndDimming) {
             ASSERT_EQ(v->hoveredUUID(), "UUID-1");
         }
         const QImage image = v->renderAt(world.executor.now(), 2);
-        save(image, QStringLiteral("arrangement-%1").arg(c.name));
+        plenthorn::testing::saveRender(image, QStringLiteral("arrangement-%1").arg(c.name));
 
         const auto tiles = v->placedTiles();
         const auto& target = tiles.back();

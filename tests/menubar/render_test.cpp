@@ -4,12 +4,11 @@
 #include "menubar/dock_logo_view.h"
 #include "platform/virtual_executor.h"
 
+#include "common/render_output.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
-
-#include <iostream>
 
 using namespace plenthorn;
 
@@ -19,15 +18,6 @@ const char* statusName(TholmStatus s) {
     const char* names[] = {"needsPermission", "paused", "spansDisplays", "singleDisplay",
                            "unreachable",     "moving", "tholmed",       "failed"};
     return names[static_cast<int>(s)];
-}
-
-QString save(const QImage& image, const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
-    QDir().mkpath(dir);
-    const QString path = dir + "/" + name + ".png";
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-    std::cout << "render: " << path.toStdString() << '\n';
-    return path;
 }
 
 bool isBlue(QColor c) {
@@ -64,7 +54,8 @@ TEST(Render, LogoPerEdgeAndLockStateAndStatusIconPerStatus) {
         for (DockEdge edge : allDockEdges) {
             DockLogoView view(executor, edge, locked, size);
             const QImage image = view.grab().toImage();
-            save(image, QString("logo-%1-%2").arg(storedString(edge), locked ? "locked" : "open"));
+            plenthorn::testing::saveRender(
+                image, QString("logo-%1-%2").arg(storedString(edge), locked ? "locked" : "open"));
             logos.push_back(image);
             if (!locked)
                 continue;
@@ -76,7 +67,7 @@ TEST(Render, LogoPerEdgeAndLockStateAndStatusIconPerStatus) {
             const QPointF sample = (tile0 + QPointF(0, 45)) * unit;
             EXPECT_TRUE(isBlue(image.pixelColor(sample.toPoint()))) << storedString(edge).toStdString();
         }
-    save(sheet(logos, 3), "logo-sheet");
+    plenthorn::testing::saveRender(sheet(logos, 3), "logo-sheet");
 
     std::vector<QImage> icons;
     std::vector<QImage> actualSize;
@@ -85,7 +76,7 @@ TEST(Render, LogoPerEdgeAndLockStateAndStatusIconPerStatus) {
         AppStatusIcon icon(executor, status, DockEdge::bottom, iconSize);
         const QImage image = icon.grab().toImage();
         const QImage sharp = icon.renderAt(executor.now(), 2);
-        save(sharp, QString("status-%1").arg(statusName(status)));
+        plenthorn::testing::saveRender(sharp, QString("status-%1").arg(statusName(status)));
         icons.push_back(sharp);
         icon.setSize(40);
         actualSize.push_back(icon.renderAt(executor.now(), 2));
@@ -106,6 +97,6 @@ TEST(Render, LogoPerEdgeAndLockStateAndStatusIconPerStatus) {
             EXPECT_LT(c.blue(), 120) << statusName(status);
         }
     }
-    save(sheet(icons, 4), "status-sheet");
-    save(sheet(actualSize, 8), "status-sheet-40pt");
+    plenthorn::testing::saveRender(sheet(icons, 4), "status-sheet");
+    plenthorn::testing::saveRender(sheet(actualSize, 8), "status-sheet-40pt");
 }

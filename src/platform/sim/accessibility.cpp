@@ -9,12 +9,6 @@ namespace plenthorn::sim {
 
 namespace {
 
-const QString childrenAttribute = QStringLiteral("AXChildren");
-const QString roleAttribute = QStringLiteral("AXRole");
-const QString positionAttribute = QStringLiteral("AXPosition");
-const QString sizeAttribute = QStringLiteral("AXSize");
-const QString listRole = QStringLiteral("AXList");
-
 constexpr int applicationIndex = -1;
 
 class SimElement final : public AXElement {
@@ -89,11 +83,11 @@ std::int32_t Accessibility::answer(const AXElementRef& element, const QString& a
         value = found->second.value;
         return found->second.code;
     }
-    if (attribute == childrenAttribute) {
+    if (attribute == axName::children) {
         value = children(e.pid);
         return axError::success;
     }
-    if (attribute == roleAttribute) {
+    if (attribute == axName::role) {
         value = QStringLiteral("AXApplication");
         return axError::success;
     }
@@ -105,7 +99,7 @@ std::vector<AXElementRef> Accessibility::children(std::int32_t pid) const {
     std::vector<AXElementRef> list;
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         const Child& child = m_children[i];
-        if (child.kind == Child::Role::text && child.role == listRole && !barReady)
+        if (child.kind == Child::Role::text && child.role == axName::listRole && !barReady)
             continue;
         list.push_back(std::make_shared<const SimElement>(pid, static_cast<int>(i)));
     }
@@ -116,14 +110,14 @@ std::int32_t Accessibility::dockAnswer(int index, const QString& attribute, AXAt
     if (index >= static_cast<int>(m_children.size()))
         return axError::invalidElement;
     const Child& child = m_children[static_cast<std::size_t>(index)];
-    if (attribute == roleAttribute) {
+    if (attribute == axName::role) {
         if (child.kind == Child::Role::unreadable)
             return axError::noValue;
         value = child.kind == Child::Role::number ? AXAttributeValue(1.0) : AXAttributeValue(child.role);
         return axError::success;
     }
-    const bool isList = child.kind == Child::Role::text && child.role == listRole;
-    if (!isList || (attribute != positionAttribute && attribute != sizeAttribute))
+    const bool isList = child.kind == Child::Role::text && child.role == axName::listRole;
+    if (!isList || (attribute != axName::position && attribute != axName::size))
         return axError::attributeUnsupported;
     if (const auto found = m_overrides.find({Target::list, attribute}); found != m_overrides.end()) {
         value = found->second.value;
@@ -133,7 +127,7 @@ std::int32_t Accessibility::dockAnswer(int index, const QString& attribute, AXAt
         m_placement && m_placement->barInTree() ? m_placement->barFrame() : std::nullopt;
     if (!bar)
         return axError::invalidElement;
-    value = attribute == positionAttribute ? wrapPoint(bar->origin()) : wrapSize(bar->size());
+    value = attribute == axName::position ? wrapPoint(bar->origin()) : wrapSize(bar->size());
     return axError::success;
 }
 
