@@ -23,6 +23,8 @@ public:
     virtual DisplayId mirrorsDisplay(DisplayId id) = 0;
     virtual bool isBuiltin(DisplayId id) = 0;
     virtual bool isMain(DisplayId id) = 0;
+    // The display with the menu bar (the origin of global coordinates); 0 when there is none.
+    virtual DisplayId mainDisplayId() = 0;
     // The display's rectangle in global coordinates; a zero rectangle for an unknown id.
     virtual Rect bounds(DisplayId id) = 0;
     // The display's UUID as its 36-character text, as the system writes it; none when the system

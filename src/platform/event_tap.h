@@ -12,6 +12,7 @@ namespace plenthorn {
 // Input event types by their platform numbers, and the two notifications that the system sends a
 // tap's callback after switching the tap off.
 enum class EventType : std::uint32_t {
+    null = 0,
     leftMouseDown = 1,
     leftMouseUp = 2,
     mouseMoved = 5,

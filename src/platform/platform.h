@@ -4,6 +4,7 @@
 #include "platform/accessibility.h"
 #include "platform/background_executor.h"
 #include "platform/bundle_info.h"
+#include "platform/cursor.h"
 #include "platform/displays.h"
 #include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
@@ -14,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/login_item.h"
 #include "platform/notification_center.h"
+#include "platform/pointer_events.h"
 #include "platform/preference_domains.h"
 #include "platform/run_loop.h"
 #include "platform/running_applications.h"
@@ -48,6 +50,8 @@ struct Platform {
     LoginItemService& loginItem;
     FileLookup& fileLookup;
     Thumbnailer& thumbnails;
+    PointerEvents& pointerEvents;
+    Cursor& cursor;
     FileIcons& fileIcons;
 };
 

@@ -1,10 +1,17 @@
 #include "platform/virtual_executor.h"
 
+#include <utility>
+
 namespace plenthorn {
 
 VirtualExecutor::~VirtualExecutor() {
-    // Destroying pending work may free suspended tasks whose cleanup posts again: drop until empty.
     m_shuttingDown = true;
+    discardAll();
+}
+
+void VirtualExecutor::discardAll() {
+    // Destroying pending work may free suspended tasks whose cleanup posts again: drop until empty.
+    const bool wasShuttingDown = std::exchange(m_shuttingDown, true);
     while (!m_queue.empty() || !m_timers.empty() || !m_remote.empty()) {
         auto queue = std::move(m_queue);
         auto timers = std::move(m_timers);
@@ -13,6 +20,7 @@ VirtualExecutor::~VirtualExecutor() {
         m_timerDue.clear();
         takeRemote();
     }
+    m_shuttingDown = wasShuttingDown;
 }
 
 void VirtualExecutor::post(Work work) {

@@ -29,6 +29,9 @@ public:
     void advance(Duration by);
     // Advances until `done` holds or `limit` has passed; true when `done` held.
     bool advanceUntil(const std::function<bool()>& done, Duration limit, Duration step = Duration(1000000));
+    // Destroys all pending work and timers without running them (suspended tasks are freed), so a
+    // test can end them while the objects they refer to still exist.
+    void discardAll();
     int pendingTimers() const { return static_cast<int>(m_timers.size()); }
 
 private:

@@ -37,6 +37,8 @@ struct SimWorld {
             .loginItem = desktop.loginItem(),
             .fileLookup = desktop.fileTree(),
             .thumbnails = desktop.fileTree(),
+            .pointerEvents = desktop.pointerEvents(),
+            .cursor = desktop.cursor(),
             .fileIcons = desktop.fileIcons(),
         };
     }

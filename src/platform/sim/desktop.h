@@ -6,9 +6,10 @@
 #include "platform/sim/accessibility.h"
 #include "platform/sim/app_bundle.h"
 #include "platform/sim/application.h"
-
+#include "platform/sim/cursor.h"
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
+#include "platform/sim/dock_placement.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/dynamic_libraries.h"
 #include "platform/sim/event_taps.h"
@@ -17,6 +18,7 @@
 #include "platform/sim/memory_files.h"
 #include "platform/sim/operating_system.h"
 #include "platform/sim/pointer.h"
+#include "platform/sim/pointer_events.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/run_loops.h"
 #include "platform/sim/running_apps.h"
@@ -25,6 +27,7 @@
 #include "platform/sim/update_framework.h"
 #include "platform/sim/url_recorder.h"
 #include "platform/sim/virtual_wall_clock.h"
+#include "platform/sim/window_server.h"
 #include "platform/sim/workspace_icons.h"
 #include "platform/virtual_executor.h"
 
@@ -63,6 +66,12 @@ public:
     MemoryFiles& files() { return m_files; }
     SequentialUuids& uuids() { return m_uuids; }
     VirtualWallClock& wallClock() { return m_wallClock; }
+    // Where the Dock shows and how pointer pushes move it; its bar in the Accessibility tree.
+    DockPlacement& dockPlacement() { return m_dockPlacement; }
+    PointerEvents& pointerEvents() { return m_pointerEvents; }
+    Cursor& cursor() { return m_cursor; }
+    // The current window server of its private library's functions while this lives.
+    WindowServer& windowServer() { return m_windowServer; }
     WorkspaceIcons& fileIcons() { return m_fileIcons; }
 
 private:
@@ -90,6 +99,10 @@ private:
     MemoryFiles m_files;
     SequentialUuids m_uuids;
     VirtualWallClock m_wallClock{m_clock};
+    DockPlacement m_dockPlacement{m_clock, m_displayWorld, m_dock, m_pointer, m_notifications};
+    PointerEvents m_pointerEvents{m_clock, m_pointer};
+    WindowServer m_windowServer;
+    Cursor m_cursor{m_pointer, m_windowServer};
     WorkspaceIcons m_fileIcons;
 };
 

@@ -13,6 +13,7 @@ public:
     DisplayId mirrorsDisplay(DisplayId id) override;
     bool isBuiltin(DisplayId id) override;
     bool isMain(DisplayId id) override;
+    DisplayId mainDisplayId() override { return m_world.mainId(); }
     Rect bounds(DisplayId id) override;
     std::optional<QString> uuidString(DisplayId id) override;
     std::uint32_t vendorNumber(DisplayId id) override;

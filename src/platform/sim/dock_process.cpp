@@ -69,6 +69,7 @@ void DockProcess::setOrientationAndPinning(std::int32_t orientation, std::int32_
         return;
     m_orientation = orientation;
     m_store.write(dockDomain, QStringLiteral("orientation"), PrefValue(orientationName(orientation)));
+    changed();
 }
 
 float DockProcess::getTileSize() {
@@ -82,6 +83,7 @@ void DockProcess::setTileSize(float fraction) {
         return;
     m_tileSize = std::clamp(fraction, 0.0f, 1.0f);
     m_store.write(dockDomain, QStringLiteral("tilesize"), PrefValue(16.0 + 112.0 * double(m_tileSize)));
+    changed();
 }
 
 bool DockProcess::getAutoHideEnabled() {
@@ -95,6 +97,7 @@ void DockProcess::setAutoHideEnabled(bool on) {
         return;
     m_autohide = on;
     m_store.write(dockDomain, QStringLiteral("autohide"), PrefValue(on));
+    changed();
 }
 
 bool DockProcess::terminate() {
@@ -134,6 +137,7 @@ void DockProcess::exit() {
             launch();
         });
     m_apps.remove(pid);
+    changed();
 }
 
 void DockProcess::launch() {
@@ -144,6 +148,7 @@ void DockProcess::launch() {
     readPreferences();
     m_pid = m_nextPid++;
     m_apps.add({*m_pid, dockBundleIdentifier}, *this);
+    changed();
 }
 
 void DockProcess::readPreferences() {
@@ -165,6 +170,11 @@ void DockProcess::readPreferences() {
 void DockProcess::setDisplaysHaveSeparateSpaces(bool separate) {
     m_store.write(spacesDomain, QStringLiteral("spans-displays"), PrefValue(!separate));
     m_separateSpaces = separate;
+}
+
+void DockProcess::changed() {
+    if (m_changed)
+        m_changed();
 }
 
 void DockProcess::cancelTimers() {

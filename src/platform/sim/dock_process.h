@@ -12,6 +12,7 @@
 #include "platform/virtual_executor.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,8 @@ public:
     // The display the Dock shows on; placing it is the movement model's business.
     std::optional<DisplayId> displayId() const { return m_displayId; }
     void setDisplayId(std::optional<DisplayId> id) { m_displayId = id; }
+    // Called after the live state changed (launch, exit, orientation, size, auto-hide); one observer.
+    void setChangeObserver(std::function<void()> observer) { m_changed = std::move(observer); }
 
     // Control.
     Parameters& parameters() { return m_parameters; }
@@ -100,6 +103,7 @@ private:
     void readPreferences();
     void record(const char* function, std::vector<double> arguments);
     void cancelTimers();
+    void changed();
 
     VirtualExecutor& m_clock;
     PreferenceStore& m_store;
@@ -113,6 +117,7 @@ private:
     bool m_autohide = false;
     bool m_separateSpaces = true;
     std::optional<DisplayId> m_displayId;
+    std::function<void()> m_changed;
 
     std::optional<Executor::TimerId> m_exitTimer;
     std::optional<Executor::TimerId> m_launchTimer;

@@ -14,7 +14,8 @@ public:
 
     EventType type = EventType::mouseMoved;
     Point location;
-    Point delta; // the movement's delta fields, x and y
+    Point delta;            // the movement's delta fields, x and y
+    bool hasSource = false; // made with an event source (posted events only)
 };
 
 } // namespace plenthorn::sim

@@ -22,7 +22,14 @@ bool Pointer::deliver(InputEvent& event) {
         std::lock_guard lock(m_mutex);
         m_location = event.location;
     }
+    if (m_observer)
+        m_observer(event);
     return true;
+}
+
+void Pointer::warp(Point to) {
+    std::lock_guard lock(m_mutex);
+    m_location = to;
 }
 
 bool Pointer::movesPointer(EventType type) {

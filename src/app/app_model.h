@@ -1,0 +1,217 @@
+#pragma once
+// The one application model: the state every view shows, the user's settings (kept in the user
+// defaults), and the operations that move, guard and restyle the Dock. Main thread only.
+// Observed fields have a getter, a change signal and notify only when the value changes; a change
+// made in place (one member of the Dock style, one setup) always notifies.
+#include "app/app_appearance.h"
+#include "app/tholm_status.h"
+#include "engine/display_info.h"
+#include "engine/display_setup.h"
+#include "engine/dock_mover.h"
+#include "engine/dock_style.h"
+#include "engine/dock_system.h"
+#include "engine/edge_guard.h"
+#include "engine/setup_store.h"
+#include "engine/wallpapers.h"
+#include "platform/application.h"
+#include "platform/files.h"
+#include "platform/lifetime.h"
+#include "platform/login_item.h"
+#include "platform/platform.h"
+#include "platform/repeating_timer.h"
+#include "platform/task.h"
+#include "platform/user_defaults.h"
+#include "platform/uuid_source.h"
+#include "platform/wall_clock.h"
+
+#include <QHash>
+#include <QObject>
+#include <QUuid>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace plenthorn {
+
+// What the model is built with; the entry (or a test) chooses every implementation.
+struct AppModelServices {
+    Platform platform;
+    UserDefaults& defaults;
+    Application& application;
+    DockSystem& dockSystem;
+    DockMoverContext& moverContext;
+    Wallpapers& wallpapers;
+};
+
+class AppModel final : public QObject {
+    Q_OBJECT
+public:
+    explicit AppModel(AppModelServices services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // Observed state.
+    const std::vector<DisplayInfo>& displays() const { return m_displays; }
+    const std::vector<DisplaySetup>& setups() const { return m_setups; }
+    const std::optional<QUuid>& activeSetupID() const { return m_activeSetupID; }
+    const DockStyle& dockStyle() const { return m_dockStyle; }
+    std::optional<DisplayId> dockDisplayID() const { return m_dockDisplayID; }
+    bool isTrusted() const { return m_isTrusted; }
+    bool separateSpaces() const { return m_separateSpaces; }
+    bool isMoving() const { return m_isMoving; }
+    bool lastMoveFailed() const { return m_lastMoveFailed; }
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
+    const std::optional<QString>& loginItemError() const { return m_loginItemError; }
+    bool isTholmEnabled() const { return m_isTholmEnabled; }
+    bool remembersDockStyle() const { return m_remembersDockStyle; }
+    AppAppearance appearance() const { return m_appearance; }
+    bool needsOnboarding() const { return m_needsOnboarding; }
+    bool presentsSettingsOnLaunch() const { return m_presentsSettingsOnLaunch; }
+
+    // Settings with side effects.
+    void setTholmEnabled(bool enabled);
+    void setRemembersDockStyle(bool remembers);
+    void setAppearance(AppAppearance appearance);
+    // The application appearance of a theme, also applied once at launch by the delegate.
+    static AppearanceName appearanceNameOf(AppAppearance appearance);
+    // Views clear the failure before "Move Dock Now".
+    void setLastMoveFailed(bool failed);
+
+    void completeOnboarding();
+    void setLaunchAtLogin(bool enabled);
+    void renameSetup(const QUuid& id, const QString& name);
+    void forgetSetup(const QUuid& id);
+
+    // Derived values, computed afresh on every read.
+    TholmStatus status() const;
+    std::optional<DisplaySetup> activeSetup() const;
+    std::optional<DisplayInfo> targetDisplay() const;
+    bool setupSortsBefore(const DisplaySetup& a, const DisplaySetup& b) const;
+    bool canPlaceDock(const DisplayInfo& display, std::optional<DockEdge> edge = std::nullopt) const;
+    std::set<DockEdge> availableEdges() const;
+    std::optional<DockEdge> preferredEdge(const DisplayInfo& display) const;
+    QHash<QString, DockEdge> edgeByDisplay() const;
+
+    // Lifecycle and reconciling.
+    void start();
+    void stop();
+    void scheduleDisplayRefresh(Duration delay);
+    void refreshDisplays();
+    void reconcile(bool enforce, Duration delay = Duration::zero());
+    void refreshStatus();
+    void checkPermission();
+    void startPermissionTimer(Duration interval);
+    void syncDockStyle();
+
+    // Enforcement.
+    std::optional<DisplayInfo> locateDock(DockEdge edge);
+    std::optional<DisplayInfo> guardedTarget() const;
+    void saveDockStyleToActiveSetup();
+    void scheduleEnforce(Duration delay);
+    Async<void> enforce(bool force);
+
+    // Dock placement actions.
+    void tholmDock(const QString& displayUUID);
+    void setDockEdge(DockEdge edge);
+    void moveDockEdge(DockEdge edge);
+    void setTileSize(double fraction);
+    void setAutohide(bool on);
+
+    // Dock restart and relaunch recovery.
+    void restartDock();
+    void endAutohideMask();
+    void checkDockRelaunch();
+    Async<void> recoverAfterDockRelaunch(std::int32_t pid);
+
+    // Read by tests and the simulator window; not observed.
+    const EdgeGuard& edgeGuard() const { return m_edgeGuard; }
+    DockMover& mover() { return m_mover; }
+    bool isMaskingWithAutohide() const { return m_isMaskingWithAutohide; }
+    std::optional<Duration> permissionTimerInterval() const;
+    ScreenCornerSet hotCorners() const { return m_hotCorners; }
+    std::optional<std::int32_t> dockPID() const { return m_dockPID; }
+
+Q_SIGNALS:
+    void displaysChanged();
+    void setupsChanged();
+    void activeSetupIDChanged();
+    void dockStyleChanged();
+    void dockDisplayIDChanged();
+    void isTrustedChanged();
+    void separateSpacesChanged();
+    void isMovingChanged();
+    void lastMoveFailedChanged();
+    void launchAtLoginChanged();
+    void loginItemNeedsApprovalChanged();
+    void loginItemErrorChanged();
+    void isTholmEnabledChanged();
+    void remembersDockStyleChanged();
+    void appearanceChanged();
+    void needsOnboardingChanged();
+
+private:
+    void readLoginItemStatus();
+    void installObservers();
+    void observeRunningApplications();
+    bool guardingApplies() const;
+    DockStyle currentStyleKeepingUserAutohide();
+    void saveSetups();
+    Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
+    Async<void> relaunchTask(std::int32_t pid);
+
+    // Observed setters: store and notify only on a change.
+    void setDisplays(std::vector<DisplayInfo> displays);
+    void setSetups(std::vector<DisplaySetup> setups);
+    void setActiveSetupID(std::optional<QUuid> id);
+    void setDockStyle(const DockStyle& style);
+    void setDockDisplayID(std::optional<DisplayId> id);
+    void setTrusted(bool trusted);
+    void setSeparateSpaces(bool on);
+    void setMoving(bool moving);
+    void setLaunchAtLoginState(bool enabled);
+    void setLoginItemNeedsApproval(bool needs);
+    void setLoginItemError(std::optional<QString> error);
+    void setNeedsOnboarding(bool needs);
+    // The active setup, for a change in place; none without one.
+    DisplaySetup* activeSetupInPlace();
+
+    AppModelServices m_services;
+    Logger m_log;
+    Lifetime m_lifetime;
+
+    std::vector<DisplayInfo> m_displays;
+    std::vector<DisplaySetup> m_setups;
+    std::optional<QUuid> m_activeSetupID;
+    DockStyle m_dockStyle;
+    std::optional<DisplayId> m_dockDisplayID;
+    bool m_isTrusted = false;
+    bool m_separateSpaces = true;
+    bool m_isMoving = false;
+    bool m_lastMoveFailed = false;
+    bool m_launchAtLogin = false;
+    bool m_loginItemNeedsApproval = false;
+    std::optional<QString> m_loginItemError;
+    bool m_isTholmEnabled = true;
+    bool m_remembersDockStyle = true;
+    AppAppearance m_appearance = AppAppearance::system;
+    bool m_presentsSettingsOnLaunch = false;
+    bool m_needsOnboarding = false;
+
+    EdgeGuard m_edgeGuard;
+    DockMover m_mover;
+    SetupStore m_store;
+    std::vector<NotificationCenter::Subscription> m_observers;
+    std::optional<RunningApplications::Subscription> m_runningAppsObservation;
+    TaskHandle m_displayRefreshTask;
+    TaskHandle m_enforceTask;
+    RepeatingTimer m_permissionTimer;
+    std::optional<std::int32_t> m_dockPID;
+    ScreenCornerSet m_hotCorners;
+    bool m_started = false;
+    bool m_isMaskingWithAutohide = false;
+    TaskHandle m_autohideMaskTimeout;
+    int m_movesStarted = 0;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,106 @@
+// The user's choices that move the Dock: the display that keeps it, its edge, size and auto-hide.
+#include "app/app_model.h"
+
+#include <cmath>
+
+namespace plenthorn {
+
+void AppModel::tholmDock(const QString& displayUUID) {
+    m_log.info(QStringLiteral("Tholm requested for %1").arg(displayUUID));
+    DisplaySetup* active = activeSetupInPlace();
+    if (!active)
+        return;
+    const auto display = std::find_if(m_displays.begin(), m_displays.end(),
+                                      [&](const DisplayInfo& d) { return d.uuid == displayUUID; });
+    if (display == m_displays.end())
+        return;
+    if (active->targetDisplayUUID == displayUUID) {
+        scheduleEnforce(Duration::zero());
+        return;
+    }
+    if (m_isMoving)
+        return;
+    active->targetDisplayUUID = displayUUID;
+    Q_EMIT setupsChanged();
+    setLastMoveFailed(false);
+    saveSetups();
+    const auto edge = preferredEdge(*display);
+    if (edge && *edge != m_dockStyle.edge)
+        moveDockEdge(*edge);
+    else
+        reconcile(true, seconds(0.15));
+}
+
+void AppModel::setDockEdge(DockEdge edge) {
+    if (edge == m_dockStyle.edge || !availableEdges().contains(edge) || m_isMoving)
+        return;
+    moveDockEdge(edge);
+}
+
+void AppModel::moveDockEdge(DockEdge edge) {
+    m_dockStyle.edge = edge;
+    Q_EMIT dockStyleChanged();
+    saveDockStyleToActiveSetup();
+    m_enforceTask.cancel();
+    const auto target = guardedTarget();
+    const bool wasVisible = !m_services.dockSystem.currentStyle().autohide;
+    setMoving(true);
+    spawn(m_services.platform.main,
+          [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
+              if (weak.isAlive())
+                  co_await moveDockEdgeTask(edge, target, wasVisible);
+          });
+}
+
+// Runs to its end and restores what it changed; after each pause it stops if the model is gone.
+Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible) {
+    const WeakLifetime weak = m_lifetime.weak();
+    if (wasVisible) {
+        m_isMaskingWithAutohide = true;
+        m_services.dockSystem.setAutohide(true);
+        co_await sleepFor(seconds(0.45));
+        if (!weak.isAlive())
+            co_return;
+    }
+    m_services.dockSystem.setEdge(edge);
+    reconcile(false);
+    co_await sleepFor(seconds(0.15));
+    if (!weak.isAlive())
+        co_return;
+    bool succeeded = true;
+    if (target) {
+        succeeded = co_await m_mover.move(*target, m_displays, edge, false);
+        if (!weak.isAlive())
+            co_return;
+    }
+    if (wasVisible) {
+        m_services.dockSystem.setAutohide(false);
+        m_isMaskingWithAutohide = false;
+    }
+    setMoving(false);
+    setLastMoveFailed(!succeeded);
+    const auto found = locateDock(edge);
+    setDockDisplayID(found ? std::optional<DisplayId>(found->id) : std::nullopt);
+    scheduleEnforce(seconds(0.6));
+}
+
+void AppModel::setTileSize(double fraction) {
+    const double points = std::round(fraction * 112 + 16);
+    const double size = (points - 16) / 112;
+    if (size == m_dockStyle.tileSize)
+        return;
+    m_dockStyle.tileSize = size;
+    Q_EMIT dockStyleChanged();
+    m_services.dockSystem.setTileSize(size);
+}
+
+void AppModel::setAutohide(bool on) {
+    if (on == m_dockStyle.autohide)
+        return;
+    m_services.dockSystem.setAutohide(on);
+    m_dockStyle.autohide = on;
+    Q_EMIT dockStyleChanged();
+    saveDockStyleToActiveSetup();
+}
+
+} // namespace plenthorn

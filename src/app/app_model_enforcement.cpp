@@ -1,0 +1,82 @@
+// Enforcement: the deferred, replaceable check that brings the Dock back to the target display,
+// and the small operations the Dock actions share with it.
+#include "app/app_model.h"
+
+namespace plenthorn {
+
+std::optional<DisplayInfo> AppModel::locateDock(DockEdge edge) {
+    Accessibility& accessibility = m_services.platform.accessibility;
+    if (const auto frame = DockMover::dockFrame(accessibility, m_services.dockSystem))
+        return DockMover::displayContaining(*frame, m_displays);
+    if (const auto match =
+            DockMover::displayByVisibleFrameInset(m_services.platform.screens, m_displays, edge))
+        return match->display;
+    return std::nullopt;
+}
+
+std::optional<DisplayInfo> AppModel::guardedTarget() const {
+    if (!guardingApplies())
+        return std::nullopt;
+    const auto target = targetDisplay();
+    if (target->isMain || !canPlaceDock(*target, m_dockStyle.edge))
+        return std::nullopt;
+    return target;
+}
+
+void AppModel::saveDockStyleToActiveSetup() {
+    DisplaySetup* active = activeSetupInPlace();
+    if (!active)
+        return;
+    active->dock = m_dockStyle;
+    Q_EMIT setupsChanged();
+    saveSetups();
+}
+
+void AppModel::scheduleEnforce(Duration delay) {
+    m_enforceTask.cancel();
+    m_enforceTask = spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
+        if (delay > Duration::zero())
+            co_await sleepFor(delay);
+        const bool cancelled = co_await isTaskCancelled();
+        if (cancelled || !weak.isAlive())
+            co_return;
+        co_await enforce(false);
+    });
+}
+
+Async<void> AppModel::enforce(bool force) {
+    if (m_isMoving || m_mover.isMoving() || (!force && m_isMaskingWithAutohide))
+        co_return;
+    const DockEdge edge = m_dockStyle.edge;
+    std::optional<DisplayInfo> dockDisplay;
+    if (force) {
+        for (const auto& display : m_displays)
+            if (display.isMain) {
+                dockDisplay = display;
+                break;
+            }
+    } else {
+        dockDisplay = locateDock(edge);
+    }
+    setDockDisplayID(dockDisplay ? std::optional<DisplayId>(dockDisplay->id) : std::nullopt);
+    const auto target = targetDisplay();
+    const bool elsewhere = !dockDisplay || (target && dockDisplay->id != target->id);
+    if (guardingApplies() && canPlaceDock(*target, m_dockStyle.edge) && elsewhere) {
+        const WeakLifetime weak = m_lifetime.weak();
+        setMoving(true);
+        ++m_movesStarted;
+        const bool moved = co_await m_mover.move(*target, m_displays, edge, force);
+        if (!weak.isAlive())
+            co_return;
+        setMoving(false);
+        setLastMoveFailed(!moved);
+        const auto found = locateDock(edge);
+        setDockDisplayID(found ? std::optional<DisplayId>(found->id) : std::nullopt);
+        co_return;
+    }
+    const std::optional<DisplayId> targetID = target ? std::optional<DisplayId>(target->id) : std::nullopt;
+    if (m_dockDisplayID == targetID)
+        setLastMoveFailed(false);
+}
+
+} // namespace plenthorn

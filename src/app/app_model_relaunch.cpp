@@ -1,0 +1,118 @@
+// The Dock's process: the user's restart, the temporary auto-hide that hides the Dock while it
+// comes back, and the recovery after any relaunch of the Dock (a new process id).
+#include "app/app_model.h"
+
+namespace plenthorn {
+
+void AppModel::restartDock() {
+    const auto target = guardedTarget();
+    if (!target) {
+        if (!m_services.dockSystem.forceRestartDock(false))
+            m_log.error(QStringLiteral("Dock restart failed"));
+        return;
+    }
+    const bool userAutohide = m_dockStyle.autohide;
+    if (!m_services.dockSystem.forceRestartDock(!userAutohide)) {
+        m_log.error(QStringLiteral("Dock restart failed"));
+        return;
+    }
+    if (userAutohide)
+        return;
+    m_isMaskingWithAutohide = true;
+    m_autohideMaskTimeout.cancel();
+    m_autohideMaskTimeout =
+        spawn(m_services.platform.main, [this, weak = m_lifetime.weak()]() -> Async<void> {
+            co_await sleepFor(seconds(10.0));
+            const bool cancelled = co_await isTaskCancelled();
+            if (cancelled || !weak.isAlive())
+                co_return;
+            endAutohideMask();
+        });
+}
+
+void AppModel::endAutohideMask() {
+    m_autohideMaskTimeout.cancel();
+    m_autohideMaskTimeout = TaskHandle();
+    if (!m_isMaskingWithAutohide)
+        return;
+    m_services.dockSystem.setAutohide(false);
+    m_isMaskingWithAutohide = false;
+}
+
+void AppModel::observeRunningApplications() {
+    // The change may arrive on any thread: only hand it to the main executor.
+    Executor& main = m_services.platform.main;
+    m_runningAppsObservation =
+        m_services.platform.runningApplications.observeChanges([&main, weak = m_lifetime.weak(), this] {
+            main.postFromAnyThread([weak, this] {
+                if (weak.isAlive())
+                    checkDockRelaunch();
+            });
+        });
+}
+
+void AppModel::checkDockRelaunch() {
+    const auto dock = m_services.dockSystem.dockApplication();
+    if (!dock)
+        return;
+    const std::int32_t pid = dock->processIdentifier;
+    if (m_dockPID == pid)
+        return;
+    m_dockPID = pid;
+    m_log.info(QStringLiteral("Dock relaunched"));
+    spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), pid]() -> Async<void> {
+        if (weak.isAlive())
+            co_await relaunchTask(pid);
+    });
+}
+
+Async<void> AppModel::relaunchTask(std::int32_t pid) {
+    if (m_isMaskingWithAutohide) {
+        co_await recoverAfterDockRelaunch(pid);
+        co_return;
+    }
+    const WeakLifetime weak = m_lifetime.weak();
+    co_await sleepFor(seconds(1.5));
+    if (!weak.isAlive() || m_dockPID != pid)
+        co_return;
+    setDockStyle(currentStyleKeepingUserAutohide());
+    m_hotCorners = m_services.dockSystem.hotCorners();
+    reconcile(true, seconds(0.3));
+}
+
+Async<void> AppModel::recoverAfterDockRelaunch(std::int32_t pid) {
+    const WeakLifetime weak = m_lifetime.weak();
+    Executor& main = m_services.platform.main;
+    const Instant deadline = main.now() + seconds(5.0);
+    auto waitStep = [&]() -> Async<bool> {
+        co_await sleepFor(seconds(0.05));
+        co_return weak.isAlive();
+    };
+    Accessibility& accessibility = m_services.platform.accessibility;
+    while (!DockMover::dockListElement(accessibility, m_services.dockSystem) && main.now() < deadline)
+        if (const bool alive = co_await waitStep(); !alive)
+            co_return;
+    if (m_dockPID != pid)
+        co_return;
+    setDockStyle(currentStyleKeepingUserAutohide());
+    m_hotCorners = m_services.dockSystem.hotCorners();
+    reconcile(false);
+    m_enforceTask.cancel();
+    while ((m_isMoving || m_mover.isMoving()) && main.now() < deadline)
+        if (const bool alive = co_await waitStep(); !alive)
+            co_return;
+    setLastMoveFailed(false);
+    // An enforcement that starts no move would repeat without end: stop repeating then.
+    for (;;) {
+        const int movesBefore = m_movesStarted;
+        co_await enforce(true);
+        if (!weak.isAlive())
+            co_return;
+        if (!(m_lastMoveFailed && m_dockPID == pid && main.now() < deadline) || m_movesStarted == movesBefore)
+            break;
+    }
+    if (m_dockPID == pid)
+        endAutohideMask();
+}
+
+} // namespace plenthorn

@@ -1,0 +1,125 @@
+// The Dock locator: the type-level operations of DockMover that find the Dock's display.
+#include "engine/dock_mover.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plenthorn {
+
+namespace {
+
+const QString childrenAttribute = QStringLiteral("AXChildren");
+const QString roleAttribute = QStringLiteral("AXRole");
+const QString positionAttribute = QStringLiteral("AXPosition");
+const QString sizeAttribute = QStringLiteral("AXSize");
+const QString listRole = QStringLiteral("AXList");
+constexpr float messagingTimeout = 0.25f;
+
+bool hasListRole(Accessibility& accessibility, const AXElementRef& child) {
+    AXAttributeValue role;
+    if (accessibility.copyAttributeValue(child, roleAttribute, role) != axError::success)
+        return false;
+    const QString* text = std::get_if<QString>(&role);
+    return text && *text == listRole;
+}
+
+AXValueRef wrappedAttribute(Accessibility& accessibility, const AXElementRef& element, const QString& name) {
+    AXAttributeValue value;
+    if (accessibility.copyAttributeValue(element, name, value) != axError::success)
+        return nullptr;
+    const AXValueRef* wrapped = std::get_if<AXValueRef>(&value);
+    return wrapped ? *wrapped : nullptr;
+}
+
+double distanceTo(const Rect& frame, Point c) {
+    const double dx = std::max({frame.minX() - c.x, 0.0, c.x - frame.maxX()});
+    const double dy = std::max({frame.minY() - c.y, 0.0, c.y - frame.maxY()});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// In screen coordinates, where the bottom of a screen has the smallest y.
+double insetOn(DockEdge edge, const Rect& frame, const Rect& visible) {
+    switch (edge) {
+    case DockEdge::left:
+        return visible.minX() - frame.minX();
+    case DockEdge::right:
+        return frame.maxX() - visible.maxX();
+    case DockEdge::bottom:
+        break;
+    }
+    return visible.minY() - frame.minY();
+}
+
+} // namespace
+
+AXElementRef DockMover::dockListElement(Accessibility& accessibility, DockSystem& dockSystem) {
+    if (!accessibility.isProcessTrusted())
+        return nullptr;
+    const std::optional<RunningApplication> dock = dockSystem.dockApplication();
+    if (!dock)
+        return nullptr;
+    const AXElementRef application = accessibility.createApplicationElement(dock->processIdentifier);
+    accessibility.setMessagingTimeout(application, messagingTimeout);
+    AXAttributeValue children;
+    if (accessibility.copyAttributeValue(application, childrenAttribute, children) != axError::success)
+        return nullptr;
+    const auto* list = std::get_if<std::vector<AXElementRef>>(&children);
+    if (!list)
+        return nullptr;
+    for (const AXElementRef& child : *list)
+        if (child && hasListRole(accessibility, child))
+            return child;
+    return nullptr;
+}
+
+std::optional<Rect> DockMover::dockFrame(Accessibility& accessibility, DockSystem& dockSystem) {
+    const AXElementRef list = dockListElement(accessibility, dockSystem);
+    if (!list)
+        return std::nullopt;
+    const AXValueRef position = wrappedAttribute(accessibility, list, positionAttribute);
+    const AXValueRef size = wrappedAttribute(accessibility, list, sizeAttribute);
+    if (!position || !size)
+        return std::nullopt;
+    Point origin;
+    Size extent;
+    accessibility.pointValue(position, origin);
+    accessibility.sizeValue(size, extent);
+    if (!(extent.width > 0 && extent.height > 0))
+        return std::nullopt;
+    return Rect{origin.x, origin.y, extent.width, extent.height};
+}
+
+std::optional<DisplayInfo> DockMover::displayContaining(const Rect& rect,
+                                                        const std::vector<DisplayInfo>& displays) {
+    const Point c{rect.midX(), rect.midY()};
+    for (const DisplayInfo& display : displays)
+        if (display.frame.contains(c))
+            return display;
+    const DisplayInfo* best = nullptr;
+    double bestDistance = 0;
+    for (const DisplayInfo& display : displays) {
+        const double distance = distanceTo(display.frame, c);
+        if (!best || distance < bestDistance) {
+            best = &display;
+            bestDistance = distance;
+        }
+    }
+    return best ? std::optional<DisplayInfo>(*best) : std::nullopt;
+}
+
+std::optional<DockMover::InsetMatch>
+DockMover::displayByVisibleFrameInset(Screens& screens, const std::vector<DisplayInfo>& displays,
+                                      DockEdge edge) {
+    std::optional<InsetMatch> best;
+    for (const DisplayInfo& display : displays) {
+        const std::optional<ScreenRef> screen = DisplayInfo::screen(screens, display.id);
+        if (!screen)
+            continue;
+        const double inset = insetOn(edge, screens.frame(*screen), screens.visibleFrame(*screen));
+        if (inset > 0 && (!best || inset > best->inset))
+            best = InsetMatch{display, inset};
+    }
+    return best;
+}
+
+} // namespace plenthorn

@@ -1,0 +1,85 @@
+#pragma once
+// Tells on which display the Dock is (from its Accessibility frame, or from the screen whose usable
+// area is inset on the Dock's edge) and takes the Dock to a display by posting pointer pushes
+// against that display's Dock edge, hiding the cursor meanwhile where the window server allows it.
+// Main thread only. A move keeps references to its mover and services: they must outlive it.
+#include "engine/display_info.h"
+#include "engine/dock_style.h"
+#include "engine/dock_system.h"
+#include "platform/accessibility.h"
+#include "platform/cursor.h"
+#include "platform/displays.h"
+#include "platform/dynamic_loader.h"
+#include "platform/log.h"
+#include "platform/platform.h"
+#include "platform/pointer_events.h"
+#include "platform/screens.h"
+#include "platform/task.h"
+
+#include <optional>
+#include <vector>
+
+namespace plenthorn {
+
+// The mover's process-wide flags, shared by every mover of the process: the application's entry
+// makes one and hands it to the mover; tests make or reset their own.
+struct DockMoverContext {
+    bool cursorHidden = false;                  // a move hid the cursor and must show it again
+    std::optional<bool> backgroundCursorHiding; // set up at the first move that needs it, then kept
+
+    void reset() { *this = DockMoverContext{}; }
+};
+
+class DockMover {
+public:
+    struct InsetMatch {
+        DisplayInfo display;
+        double inset = 0;
+    };
+
+    DockMover(const Platform& platform, DockSystem& dockSystem, DockMoverContext& context);
+    DockMover(const DockMover&) = delete;
+    DockMover& operator=(const DockMover&) = delete;
+
+    // The Dock's list element (the bar of its items); null without the Accessibility permission,
+    // without a Dock, or when its children cannot be read or hold no list.
+    static AXElementRef dockListElement(Accessibility& accessibility, DockSystem& dockSystem);
+    // The list element's frame in global coordinates; none unless it has a positive size.
+    static std::optional<Rect> dockFrame(Accessibility& accessibility, DockSystem& dockSystem);
+    // The first display whose frame holds the rectangle's centre, else the nearest (ties keep the
+    // earlier display); none for an empty list.
+    static std::optional<DisplayInfo> displayContaining(const Rect& rect,
+                                                        const std::vector<DisplayInfo>& displays);
+    // The display whose screen's usable area is inset most on `edge` (ties keep the earlier one), with
+    // that inset; none when no screen is inset there.
+    static std::optional<InsetMatch>
+    displayByVisibleFrameInset(Screens& screens, const std::vector<DisplayInfo>& displays, DockEdge edge);
+
+    // Pushes the Dock onto `target`'s `edge`; true once it is found there. False at once while
+    // another move of this mover runs. With `force` the Dock is found only by its frame. It does not
+    // stop for the awaiting task's cancellation: a pause cut short counts as done.
+    Async<bool> move(DisplayInfo target, std::vector<DisplayInfo> displays, DockEdge edge, bool force);
+    bool isMoving() const { return m_isMoving; }
+
+private:
+    class Session;
+    struct Request;
+
+    Async<void> waitForButtons();
+    Async<bool> runAttempt(Session& session, Point at, const Request& request);
+    bool isDockOnTarget(const Request& request);
+    bool enableBackgroundCursorHiding();
+
+    Accessibility& m_accessibility;
+    DockSystem& m_dockSystem;
+    Screens& m_screens;
+    Displays& m_displays;
+    PointerEvents& m_events;
+    Cursor& m_cursor;
+    DynamicLoader& m_loader;
+    DockMoverContext& m_context;
+    Logger m_log;
+    bool m_isMoving = false;
+};
+
+} // namespace plenthorn

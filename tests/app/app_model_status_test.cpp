@@ -1,0 +1,55 @@
+// The status the user sees and the edge queries.
+#include "app/model_fixture.h"
+
+using namespace plenthorn;
+using namespace plenthorn::testing;
+
+TEST_F(ModelTest, StatusFollowsTheFirstRuleThatHolds) {
+    AppModel& m = w.started();
+    w.settle();
+    EXPECT_EQ(m.status(), TholmStatus::tholmed);
+
+    w.desktop.dock().setDisplaysHaveSeparateSpaces(false);
+    m.refreshStatus();
+    EXPECT_EQ(m.status(), TholmStatus::spansDisplays);
+    w.desktop.dock().setDisplaysHaveSeparateSpaces(true);
+    m.refreshStatus();
+
+    m.setTholmEnabled(false);
+    EXPECT_EQ(m.status(), TholmStatus::paused);
+    w.desktop.accessibility().setTrusted(false);
+    m.refreshStatus();
+    EXPECT_EQ(m.status(), TholmStatus::needsPermission);
+    w.desktop.accessibility().setTrusted(true);
+    m.setTholmEnabled(true);
+    m.refreshStatus();
+
+    w.desktop.displayWorld().detach(2);
+    w.settle();
+    EXPECT_EQ(m.status(), TholmStatus::singleDisplay);
+}
+
+TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
+    AppModel& m = w.started();
+    w.settle();
+    const DisplayInfo left = m.displays()[0];
+    EXPECT_FALSE(m.canPlaceDock(left, DockEdge::right));
+    EXPECT_TRUE(m.canPlaceDock(left, DockEdge::bottom));
+    m.tholmDock(m.displays()[1].uuid);
+    w.settle();
+    EXPECT_EQ(m.availableEdges(), (std::set<DockEdge>{DockEdge::bottom, DockEdge::right}));
+    const auto edges = m.edgeByDisplay();
+    EXPECT_EQ(edges.value(m.displays()[0].uuid), DockEdge::bottom);
+}
+
+TEST_F(ModelTest, SetupsSortActiveFirstThenMostRecent) {
+    AppModel& m = w.make();
+    DisplaySetup a, b;
+    a.id = QUuid::createUuid();
+    b.id = QUuid::createUuid();
+    a.lastUsedAt = b.lastUsedAt = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
+    EXPECT_FALSE(m.setupSortsBefore(a, b));
+    EXPECT_FALSE(m.setupSortsBefore(b, a));
+    b.lastUsedAt = b.lastUsedAt.addSecs(1);
+    EXPECT_TRUE(m.setupSortsBefore(b, a));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// An application model on a fresh simulated desktop with two displays side by side (the main one
+// on the left), the Dock running on the main display's bottom edge.
+#include "app/app_model.h"
+#include "common/sim_fixture.h"
+
+#include <memory>
+
+namespace plenthorn::testing {
+
+struct ModelWorld : SimWorld {
+    MemoryUserDefaults defaults;
+    DockMoverContext moverContext;
+    DockSystem dockSystem{platform()};
+    Wallpapers wallpapers{executor, background, desktop.screens(), desktop.fileTree(), desktop.fileTree()};
+    std::unique_ptr<AppModel> model;
+
+    ModelWorld() {
+        attach(1, {0, 0, 1920, 1080});
+        attach(2, {1920, 0, 1920, 1080});
+        executor.runUntilIdle();
+    }
+    ~ModelWorld() {
+        // Suspended tasks refer to the model: end them while it still exists.
+        executor.discardAll();
+        if (model)
+            model->stop();
+        model.reset();
+    }
+
+    void attach(DisplayId id, Rect bounds) {
+        sim::SimDisplay display;
+        display.id = id;
+        display.bounds = bounds;
+        display.uuid = QStringLiteral("UUID-%1").arg(id);
+        display.screen.name = QStringLiteral("Display %1").arg(id);
+        desktop.displayWorld().attach(display);
+    }
+
+    AppModel& make() {
+        model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),
+                                                            dockSystem, moverContext, wallpapers});
+        return *model;
+    }
+    AppModel& started() {
+        make().start();
+        executor.runUntilIdle();
+        return *model;
+    }
+    void settle(Duration d = seconds(10)) { executor.advance(d); }
+    QStringList modelLog() const { return log.messages(QStringLiteral("AppModel")); }
+};
+
+class ModelTest : public ::testing::Test {
+protected:
+    ModelWorld w;
+};
+
+} // namespace plenthorn::testing
