@@ -16,7 +16,7 @@ constexpr double labelSpacing = 6;
 
 QFont captionFont(const QWidget& widget) {
     QFont font = widget.font();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     return font;
 }
 

@@ -23,6 +23,9 @@ MenuRowButton::MenuRowButton(const QString& symbol, const QString& title, QWidge
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    QFont body = font();
+    body.setPixelSize(13);
+    setFont(body);
 }
 
 QSize MenuRowButton::sizeHint() const {
@@ -55,7 +58,7 @@ void MenuRowButton::paintEvent(QPaintEvent*) {
         p.setOpacity(0.4);
     const QRectF content =
         QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
-    const double symbolSize = font().pointSizeF() > 0 ? font().pointSizeF() : 13;
+    const double symbolSize = 14;
     const QPointF iconCentre(content.left() + iconColumn / 2, content.center().y());
     p.fillPath(systemSymbolPath(m_symbol, symbolSize).translated(iconCentre), systemColour::secondary(*this));
     p.setPen(systemColour::primary(*this));

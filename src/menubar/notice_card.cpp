@@ -17,7 +17,7 @@ constexpr SymbolTileLook noticeTile{32, 8, 17};
 QLabel* makeLabel(const QString& text, double pointSize, bool bold, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
-    font.setPointSizeF(pointSize);
+    font.setPixelSize(static_cast<int>(pointSize));
     font.setBold(bold);
     label->setFont(font);
     return label;
@@ -34,7 +34,7 @@ QPushButton* makeProminentButton(const QString& text, bool small, QWidget* paren
     button->setPalette(palette);
     if (small) {
         QFont font = button->font();
-        font.setPointSizeF(11);
+        font.setPixelSize(11);
         button->setFont(font);
     }
     return button;

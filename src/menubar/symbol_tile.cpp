@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace plenthorn {
 
 namespace {
@@ -36,6 +38,18 @@ SymbolTile::SymbolTile(QString symbol, QColor colour, SymbolTileLook look, QWidg
 void SymbolTile::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintSymbolTile(p, QRectF(0, 0, m_look.side, m_look.side), m_symbol, m_colour, m_look);
+}
+
+SymbolView::SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent)
+    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(std::move(colour)) {
+    const int side = static_cast<int>(std::ceil(pointSize * 1.1));
+    setFixedSize(side, side);
+}
+
+void SymbolView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(systemSymbolPath(m_symbol, m_pointSize).translated(QRectF(rect()).center()), m_colour);
 }
 
 SidebarIcon::SidebarIcon(QString symbol, QColor colour, QWidget* parent)

@@ -33,6 +33,22 @@ private:
     SymbolTileLook m_look;
 };
 
+// A lone symbol in one colour, in a square of its point size.
+class SymbolView : public QWidget {
+    Q_OBJECT
+public:
+    SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    double m_pointSize;
+    QColor m_colour;
+};
+
 class SidebarIcon : public SymbolTile {
     Q_OBJECT
 public:
