@@ -37,6 +37,11 @@ public:
     };
 
     bool isProcessTrusted() override { return m_trusted.load(); }
+    bool isProcessTrustedPrompting() override {
+        if (!m_trusted.load())
+            ++m_prompts;
+        return m_trusted.load();
+    }
     AXElementRef createApplicationElement(ProcessId pid) override;
     std::int32_t setMessagingTimeout(const AXElementRef& element, float seconds) override;
     std::int32_t copyAttributeValue(const AXElementRef& element, const QString& attribute,
@@ -63,6 +68,8 @@ public:
     static AXValueRef wrapSize(Size size);
     static AXValueRef wrapRect(Rect rect);
 
+    // How often the system's permission prompt was asked for while not trusted.
+    int promptsShown() const { return m_prompts.load(); }
     int applicationElementsCreated() const { return m_created; }
     // The messaging timeout of the most recently created application element.
     std::optional<float> lastApplicationTimeout() const;
@@ -73,6 +80,7 @@ private:
     std::vector<AXElementRef> children(std::int32_t pid) const;
 
     std::atomic<bool> m_trusted{true};
+    std::atomic<int> m_prompts{0};
     const DockProcess* m_process = nullptr;
     const DockPlacement* m_placement = nullptr;
     std::vector<Child> m_children{Child{Child::Role::text, QStringLiteral("AXList")}};
