@@ -14,10 +14,11 @@ QLabel* makeLabel(const QString& text, QWidget* parent, bool wraps) {
     return label;
 }
 
+// Sizes are given against a 13-point body text and scaled to this system's body size.
 void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight) {
     QFont font = widget->font();
     if (pointSize > 0)
-        font.setPointSizeF(pointSize);
+        font.setPointSizeF(pointSize * QFont().pointSizeF() / 13);
     font.setWeight(weight);
     widget->setFont(font);
 }
@@ -81,12 +82,6 @@ void FormSection::setFooter(const QString& text) {
 }
 
 void FormSection::addRow(QWidget* row) {
-    if (m_rows->count() > 0) {
-        auto* line = new QFrame(m_group);
-        line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60);"));
-        m_rows->addWidget(line);
-    }
     row->setParent(m_group);
     m_rows->addWidget(row);
 }

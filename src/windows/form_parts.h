@@ -27,7 +27,7 @@ public:
     // Replaces the header's text by a row of widgets.
     void setHeaderWidget(QWidget* widget);
     void setFooter(const QString& text);
-    // Rows go into the group, separated by thin lines.
+    // Rows go into the group, top to bottom.
     void addRow(QWidget* row);
     QLabel* headerLabel() const { return m_header; }
     QLabel* footerLabel() const { return m_footer; }

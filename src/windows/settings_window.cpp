@@ -1,6 +1,7 @@
 #include "windows/settings_window.h"
 
 #include "windows/about_page.h"
+#include "windows/dock_page.h"
 #include "windows/form_parts.h"
 #include "windows/general_page.h"
 #include "windows/setups_page.h"

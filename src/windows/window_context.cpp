@@ -9,7 +9,7 @@ void checkForUpdates(WindowContext& context) {
 }
 
 void grantAccess(WindowContext& context) {
-    (void)context.platform.accessibility.isProcessTrustedPrompting();
+    context.platform.accessibility.requestTrust();
     context.model.startPermissionTimer(seconds(1));
 }
 

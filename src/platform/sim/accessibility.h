@@ -37,11 +37,7 @@ public:
     };
 
     bool isProcessTrusted() override { return m_trusted.load(); }
-    bool isProcessTrustedPrompting() override {
-        if (!m_trusted.load())
-            ++m_prompts;
-        return m_trusted.load();
-    }
+    void requestTrust() override { ++m_trustPrompts; }
     AXElementRef createApplicationElement(ProcessId pid) override;
     std::int32_t setMessagingTimeout(const AXElementRef& element, float seconds) override;
     std::int32_t copyAttributeValue(const AXElementRef& element, const QString& attribute,
@@ -68,8 +64,8 @@ public:
     static AXValueRef wrapSize(Size size);
     static AXValueRef wrapRect(Rect rect);
 
-    // How often the system's permission prompt was asked for while not trusted.
-    int promptsShown() const { return m_prompts.load(); }
+    // How often the system's permission prompt was asked for.
+    int trustPromptsShown() const { return m_trustPrompts.load(); }
     int applicationElementsCreated() const { return m_created; }
     // The messaging timeout of the most recently created application element.
     std::optional<float> lastApplicationTimeout() const;
@@ -80,13 +76,13 @@ private:
     std::vector<AXElementRef> children(std::int32_t pid) const;
 
     std::atomic<bool> m_trusted{true};
-    std::atomic<int> m_prompts{0};
     const DockProcess* m_process = nullptr;
     const DockPlacement* m_placement = nullptr;
     std::vector<Child> m_children{Child{Child::Role::text, QStringLiteral("AXList")}};
     std::map<std::pair<Target, QString>, Answer> m_overrides;
     Duration m_responseTime{};
     int m_created = 0;
+    std::atomic<int> m_trustPrompts{0};
     std::weak_ptr<const AXElement> m_lastApplication;
 };
 
