@@ -36,7 +36,7 @@ QIcon sidebarIcon(SettingsPage page) {
 QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* window) {
     switch (page) {
     case SettingsPage::dock:
-        return new QWidget;
+        return new DockPage(context);
     case SettingsPage::setups:
         return new SetupsPage(context);
     case SettingsPage::general:

@@ -16,7 +16,8 @@ using namespace plenthorn::testing;
 namespace {
 
 void save(QWidget& widget, const QString& name, QSize size) {
-    widget.show(); // lays the window out
+    widget.show();
+    QCoreApplication::sendPostedEvents(); // the layout requests
     const QImage image = widget.grab().toImage();
     EXPECT_EQ(image.size() / image.devicePixelRatio(), size) << name.toStdString();
     const QString dir = QCoreApplication::applicationDirPath() + "/renders";

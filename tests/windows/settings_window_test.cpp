@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 #include "windows/about_page.h"
+#include "windows/dock_page.h"
 #include "windows/general_page.h"
 #include "windows/settings_window.h"
 #include "windows/setups_page.h"
@@ -42,7 +43,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
         EXPECT_EQ(window.size(), QSize(780, 680));
         EXPECT_EQ(window.sidebar()->width(), 190);
         EXPECT_EQ(window.sidebar()->currentRow(), 0);
-        EXPECT_EQ(window.currentPage(), window.page(SettingsPage::dock));
+        EXPECT_TRUE(qobject_cast<DockPage*>(window.currentPage()));
         EXPECT_EQ(window.pageTitle()->text(), QStringLiteral("Dock"));
         window.sidebar()->setCurrentRow(1);
         EXPECT_EQ(navigation.page(), SettingsPage::setups);
