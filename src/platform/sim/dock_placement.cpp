@@ -117,7 +117,7 @@ std::optional<Rect> DockPlacement::barFrame() const {
     const double thick = barThickness();
     const double icon = thick - m_parameters.barMargin;
     const double wanted = m_parameters.itemCount * icon + m_parameters.barMargin;
-    const double shift = m_dock.autohide() ? thick : 0;
+    const double shift = m_dock.autohide() ? thick * m_parameters.hiddenOutward : 0;
     switch (edge()) {
     case Edge::bottom: {
         const double length = std::min(wanted, d.width);

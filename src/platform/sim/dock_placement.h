@@ -3,8 +3,9 @@
 // takes from that display's screen, and its move to another display when pointer-moved events,
 // after the session's taps, push outward across that display's Dock edge, at its outermost line,
 // where no neighbour continues the desktop. It comes back on the main display after an edge change
-// or a relaunch, and its bar joins the Accessibility tree a little after a relaunch. Decided from
-// the simulation's own state alone. Main thread only, except the delivered-event hook it installs.
+// or a relaunch, and its bar joins the Accessibility tree a little after a relaunch. The insets
+// follow a display change when its notification is delivered. Decided from the simulation's own
+// state alone. Main thread only, except the delivered-event hook it installs.
 #include "platform/lifetime.h"
 #include "platform/notification_center.h"
 #include "platform/sim/display_world.h"
@@ -31,8 +32,9 @@ struct DockPlacementParameters {
     Duration relocationLatency = std::chrono::milliseconds(50); // until the new frame and inset show
     Duration barAppearDelay = std::chrono::milliseconds(300);   // after a relaunch
     int itemCount = 12;                                         // tiles along the bar
-    double barMargin = 16;  // added to the icon size across the bar, and once along it
-    double hiddenInset = 0; // the usable-area inset while auto-hidden
+    double barMargin = 16;    // added to the icon size across the bar, and once along it
+    double hiddenInset = 0;   // the usable-area inset while auto-hidden
+    double hiddenOutward = 1; // how far the hidden bar's frame lies past the edge, in thicknesses
     std::vector<DeadStretch> deadStretches;
 };
 
@@ -53,8 +55,8 @@ public:
     // display; none while the Dock is down.
     std::optional<DisplayId> displayId() const;
     Edge edge() const;
-    // The bar in global top-left coordinates, centred along the edge, pushed out past the edge by
-    // its thickness while auto-hidden; none while the Dock is down.
+    // The bar in global top-left coordinates, centred along the edge, pushed out past the edge
+    // while auto-hidden; none while the Dock is down.
     std::optional<Rect> barFrame() const;
     double barThickness() const;
     // False while the Dock is down and for a while after it launched again.
