@@ -58,6 +58,9 @@ public:
     virtual ~Accessibility() = default;
 
     virtual bool isProcessTrusted() = 0;
+    // Asks the system to show its prompt for granting the permission; returns at once. A grant shows
+    // up later in isProcessTrusted().
+    virtual void requestTrust() = 0;
 
     // The top element of the application with process id `pid`; always an element, even for a
     // process that does not exist (reads of it then fail).

@@ -281,6 +281,17 @@ TEST(ArrangementMotion, HoverEasesOutAndTheTargetSprings) {
     EXPECT_EQ(motion.tileAt("B", t0 + seconds(2)).target, 1);
     EXPECT_EQ(motion.tileAt("A", t0 + seconds(2)).target, 0);
     EXPECT_FALSE(motion.isAnimating(t0 + seconds(2)));
+
+    // A new Dock style reshapes the previews from the old one with the same spring.
+    const DockStyle old{DockEdge::left, 0.2, false};
+    motion.setStyle(old, t0 + seconds(2), true);
+    const TileMotion during = motion.tileAt("A", t0 + seconds(2.1));
+    EXPECT_EQ(during.fromStyle, old);
+    EXPECT_GT(during.styleProgress, 0);
+    EXPECT_LT(during.styleProgress, 1);
+    const TileMotion after = motion.tileAt("A", t0 + seconds(4));
+    EXPECT_FALSE(after.fromStyle);
+    EXPECT_EQ(after.styleProgress, 1);
 }
 
 TEST_F(ArrangementViewTest, EachTileIsOneAccessibleElement) {

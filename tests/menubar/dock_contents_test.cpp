@@ -322,6 +322,7 @@ TEST_F(DockContentsWorld, HashCombinesTheIdAndTheKindsCaseAndPayload) {
 // preferences: the thread sanitizer checks the off-main read.
 TEST_F(DockContentsWorld, ReloadReadsOnAPoolThreadWhileTheWorldChanges) {
     set("persistent-apps", entries({a}));
+    set("recent-apps", entries({b}));
     files.addFolder(a);
     files.addFolder(b);
     std::optional<host::ThreadPoolBackground> pool(std::in_place, 2);
@@ -333,7 +334,8 @@ TEST_F(DockContentsWorld, ReloadReadsOnAPoolThreadWhileTheWorldChanges) {
     for (int round = 0; round < 20; ++round) {
         executor.runUntilIdle();
         executor.advance(DockContents::refreshDelay);
-        set("recent-apps", entries({b}));
+        // Changes that leave the list as it is: only the running applications start a reload.
+        set("persistent-others", entries({QStringLiteral("/Users/ann/Gone%1").arg(round)}));
         files.addFolder(QStringLiteral("/Applications/Other%1.app").arg(round));
     }
     launcher.join();
@@ -341,6 +343,7 @@ TEST_F(DockContentsWorld, ReloadReadsOnAPoolThreadWhileTheWorldChanges) {
     executor.advance(DockContents::refreshDelay);
     pool.reset(); // waits for the reads
     executor.runUntilIdle();
-    EXPECT_EQ(contents->tiles().size(), 26u); // finder, A, divider, 20 running apps, B, divider, trash
+    // Finder, A, the divider, 20 running apps, B, the divider and the trash.
+    EXPECT_EQ(contents->tiles().size(), 26u) << ids(contents->tiles()).join(u' ').toStdString();
     EXPECT_EQ(contents->tiles()[2].id, "divider-recents");
 }

@@ -37,6 +37,7 @@ public:
     };
 
     bool isProcessTrusted() override { return m_trusted.load(); }
+    void requestTrust() override { ++m_trustPrompts; }
     AXElementRef createApplicationElement(ProcessId pid) override;
     std::int32_t setMessagingTimeout(const AXElementRef& element, float seconds) override;
     std::int32_t copyAttributeValue(const AXElementRef& element, const QString& attribute,
@@ -63,6 +64,8 @@ public:
     static AXValueRef wrapSize(Size size);
     static AXValueRef wrapRect(Rect rect);
 
+    // How often the system's permission prompt was asked for.
+    int trustPromptsShown() const { return m_trustPrompts.load(); }
     int applicationElementsCreated() const { return m_created; }
     // The messaging timeout of the most recently created application element.
     std::optional<float> lastApplicationTimeout() const { return m_lastApplicationTimeout; }
@@ -79,6 +82,7 @@ private:
     std::map<std::pair<Target, QString>, Answer> m_overrides;
     Duration m_responseTime{};
     int m_created = 0;
+    std::atomic<int> m_trustPrompts{0};
     std::optional<float> m_lastApplicationTimeout;
 };
 

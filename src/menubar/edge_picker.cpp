@@ -1,0 +1,152 @@
+#include "menubar/edge_picker.h"
+
+#include "menubar/system_colours.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include <cmath>
+
+namespace plenthorn {
+
+namespace {
+
+constexpr double labelSpacing = 6;
+
+QFont captionFont(const QWidget& widget) {
+    QFont font = widget.font();
+    font.setPixelSize(10);
+    return font;
+}
+
+QString unavailableTip() {
+    return QCoreApplication::translate("EdgePicker",
+                                       "This edge touches another display, so the Dock can’t sit here.");
+}
+
+} // namespace
+
+QSizeF edgeGlyphSize(bool isCompact) {
+    return isCompact ? QSizeF(32, 22) : QSizeF(58, 38);
+}
+
+QRectF edgeGlyphBar(const QRectF& frame, DockEdge edge, bool isCompact) {
+    const double inset = isCompact ? 3 : 4;
+    const QSizeF horizontal = isCompact ? QSizeF(16, 3) : QSizeF(30, 4.5);
+    const QSizeF vertical = isCompact ? QSizeF(3, 11) : QSizeF(4.5, 20);
+    const QPointF c = frame.center();
+    switch (edge) {
+    case DockEdge::bottom:
+        return QRectF(c.x() - horizontal.width() / 2, frame.bottom() - inset - horizontal.height(),
+                      horizontal.width(), horizontal.height());
+    case DockEdge::left:
+        return QRectF(frame.left() + inset, c.y() - vertical.height() / 2, vertical.width(),
+                      vertical.height());
+    case DockEdge::right:
+        break;
+    }
+    return QRectF(frame.right() - inset - vertical.width(), c.y() - vertical.height() / 2, vertical.width(),
+                  vertical.height());
+}
+
+void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, bool isSelected, bool isCompact,
+                    const QWidget& style) {
+    const QColor accent = systemColour::accent(style);
+    const double radius = isCompact ? 4.5 : 6;
+    const double line = isSelected ? (isCompact ? 1.5 : 2) : 1;
+    QColor screen = isSelected ? accent : systemColour::primary(style);
+    screen.setAlphaF(isSelected ? 0.14f : 0.05f);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(screen);
+    p.drawRoundedRect(frame, radius, radius);
+    const QRectF bar = edgeGlyphBar(frame, edge, isCompact);
+    const double capsule = std::min(bar.width(), bar.height()) / 2;
+    p.setBrush(isSelected ? accent : systemColour::secondary(style, 0.55));
+    p.drawRoundedRect(bar, capsule, capsule);
+    // Stroked inside the edge.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(isSelected ? accent : systemColour::primary(style, 0.14), line));
+    const double h = line / 2;
+    p.drawRoundedRect(frame.adjusted(h, h, -h, -h), radius - h, radius - h);
+    p.restore();
+}
+
+EdgePickerButton::EdgePickerButton(DockEdge edge, bool isCompact, QWidget* parent)
+    : QAbstractButton(parent), m_edge(edge), m_isCompact(isCompact) {
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(displayName(edge));
+    setText(displayName(edge));
+}
+
+QSize EdgePickerButton::sizeHint() const {
+    const QSizeF glyph = edgeGlyphSize(m_isCompact);
+    if (m_isCompact)
+        return glyph.toSize();
+    const QFontMetrics metrics(captionFont(*this));
+    const int width = std::max(static_cast<int>(glyph.width()), metrics.horizontalAdvance(text()));
+    return QSize(width, static_cast<int>(glyph.height() + labelSpacing) + metrics.height());
+}
+
+void EdgePickerButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setOpacity(contentOpacity());
+    const QSizeF glyph = edgeGlyphSize(m_isCompact);
+    const QRectF frame(QPointF((width() - glyph.width()) / 2, 0), glyph);
+    paintEdgeGlyph(p, frame, m_edge, isSelected(), m_isCompact, *this);
+    if (m_isCompact)
+        return;
+    p.setFont(captionFont(*this));
+    p.setPen(isSelected() ? systemColour::primary(*this) : systemColour::secondary(*this));
+    p.drawText(QRectF(0, glyph.height() + labelSpacing, width(), height() - glyph.height() - labelSpacing),
+               Qt::AlignHCenter | Qt::AlignTop, text());
+}
+
+EdgePicker::EdgePicker(DockEdge selection, std::set<DockEdge> available, bool isCompact,
+                       std::function<void(DockEdge)> onSelect, QWidget* parent)
+    : QWidget(parent), m_selection(selection), m_available(std::move(available)),
+      m_onSelect(std::move(onSelect)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(isCompact ? 6 : 12);
+    for (size_t i = 0; i < allDockEdges.size(); ++i) {
+        const DockEdge edge = allDockEdges[i];
+        m_buttons[i] = new EdgePickerButton(edge, isCompact, this);
+        row->addWidget(m_buttons[i], 0, Qt::AlignVCenter);
+        connect(m_buttons[i], &QAbstractButton::clicked, this, [this, edge] {
+            if (m_onSelect)
+                m_onSelect(edge);
+        });
+    }
+    refresh();
+}
+
+void EdgePicker::setSelection(DockEdge selection) {
+    m_selection = selection;
+    refresh();
+}
+
+void EdgePicker::setAvailable(std::set<DockEdge> available) {
+    m_available = std::move(available);
+    refresh();
+}
+
+EdgePickerButton* EdgePicker::button(DockEdge edge) const {
+    return m_buttons[static_cast<size_t>(std::find(allDockEdges.begin(), allDockEdges.end(), edge) -
+                                         allDockEdges.begin())];
+}
+
+void EdgePicker::refresh() {
+    for (EdgePickerButton* b : m_buttons) {
+        const bool available = m_available.contains(b->edge());
+        b->setChecked(b->edge() == m_selection);
+        b->setEnabled(available);
+        b->setToolTip(available ? displayName(b->edge()) : unavailableTip());
+        b->update();
+    }
+}
+
+} // namespace plenthorn

@@ -1,0 +1,136 @@
+#include "menubar/menu_bar_label.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QSystemTrayIcon>
+
+namespace plenthorn {
+
+namespace {
+
+constexpr qreal cachedRatio = 2; // the picture is stored at twice its point size
+
+QRectF dockBar(DockEdge edge) {
+    switch (edge) {
+    case DockEdge::left:
+        return {4, 4.5, 2.25, 7};
+    case DockEdge::bottom:
+        return {6, 9.75, 8, 2.25};
+    case DockEdge::right:
+        break;
+    }
+    return {13.75, 4.5, 2.25, 7};
+}
+
+QString cacheKey(DockEdge edge, bool active, bool updateAvailable) {
+    const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    return storedString(edge) + "-" + flag(active) + "-" + flag(updateAvailable);
+}
+
+// The picture in the tray: tinted with the text colour, since the tray does not tint templates here.
+QIcon tinted(const QImage& image) {
+    QImage copy = image;
+    QPainter p(&copy);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(copy.rect(), QApplication::palette().color(QPalette::WindowText));
+    p.end();
+    return QIcon(QPixmap::fromImage(copy));
+}
+
+} // namespace
+
+void MenuBarLabel::drawStatusIcon(QPainter& p, DockEdge edge, bool active, bool updateAvailable) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawRoundedRect(QRectF(1.75, 1.75, 16.5, 12.5), 3, 3);
+    const QRectF bar = dockBar(edge);
+    if (active) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(bar, 1.1, 1.1);
+    } else {
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRoundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), 0.8, 0.8);
+    }
+    if (updateAvailable) {
+        // A clear ring parts the dot from the screen's corner.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawEllipse(QRectF(13, -1, 8, 8));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawEllipse(QRectF(14.5, 0.5, 5, 5));
+    }
+    p.restore();
+}
+
+QImage MenuBarLabel::statusImage(DockEdge edge, bool active, bool updateAvailable) {
+    static QHash<QString, QImage> cache; // at most 12 pictures, never emptied
+    const QString key = cacheKey(edge, active, updateAvailable);
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    QImage image(static_cast<int>(imageWidth * cachedRatio), static_cast<int>(imageHeight * cachedRatio),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(cachedRatio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    drawStatusIcon(p, edge, active, updateAvailable);
+    p.end();
+    cache.insert(key, image);
+    return image;
+}
+
+MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
+                           Application& application, QObject* parent)
+    : QObject(parent), m_model(model), m_updater(updater), m_application(application) {
+    m_openSettings = notifications.observe(notifications::openSettingsRequested,
+                                           [this] { openWindowAndActivate(QStringLiteral("settings")); });
+    m_openOnboarding = notifications.observe(notifications::openOnboardingRequested,
+                                             [this] { openWindowAndActivate(QStringLiteral("welcome")); });
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = new QSystemTrayIcon(this);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this] { emit panelRequested(); });
+    }
+    for (auto signal :
+         {&AppModel::dockStyleChanged, &AppModel::displaysChanged, &AppModel::activeSetupIDChanged,
+          &AppModel::setupsChanged, &AppModel::dockDisplayIDChanged, &AppModel::isTrustedChanged,
+          &AppModel::separateSpacesChanged, &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged,
+          &AppModel::isTholmEnabledChanged})
+        connect(&model, signal, this, &MenuBarLabel::refresh);
+    connect(&updater, &Updater::pendingChanged, this, &MenuBarLabel::refresh);
+    refresh();
+    if (m_tray)
+        m_tray->show();
+}
+
+MenuBarLabel::~MenuBarLabel() = default;
+
+QImage MenuBarLabel::image() const {
+    const TholmStatus status = m_model.status();
+    const bool active = status == TholmStatus::tholmed || status == TholmStatus::moving;
+    return statusImage(m_model.dockStyle().edge, active, m_updater.pending().has_value());
+}
+
+QString MenuBarLabel::accessibilityLabel() const {
+    return m_updater.pending() ? tr("Plenthorn, update available") : QStringLiteral("Plenthorn");
+}
+
+void MenuBarLabel::openWindowAndActivate(const QString& identifier) {
+    emit openWindowRequested(identifier);
+    m_application.activate();
+}
+
+void MenuBarLabel::refresh() {
+    if (m_tray) {
+        m_tray->setIcon(tinted(image()));
+        m_tray->setToolTip(accessibilityLabel());
+    }
+    emit changed();
+}
+
+} // namespace plenthorn

@@ -1,0 +1,70 @@
+#pragma once
+// What the application shows in the menu bar: a small monochrome screen with the Dock on its edge,
+// solid while the Dock is held (or moving there), an outline otherwise, with a dot while an update is
+// pending. With a system tray it is the tray icon; without one the entry shows the panel as a window.
+// It also receives the two cross-window requests (open settings, open welcome) for the whole run.
+// Main thread only.
+#include "app/app_model.h"
+#include "app/updater.h"
+#include "platform/application.h"
+#include "platform/notification_center.h"
+
+#include <QImage>
+#include <QObject>
+
+class QPainter;
+class QSystemTrayIcon;
+
+namespace plenthorn {
+
+namespace notifications {
+inline const QString openSettingsRequested = QStringLiteral("app.plenthorn.openSettingsRequested");
+inline const QString openOnboardingRequested = QStringLiteral("app.plenthorn.openOnboardingRequested");
+} // namespace notifications
+
+class MenuBarLabel : public QObject {
+    Q_OBJECT
+public:
+    // Side of the picture in points.
+    static constexpr double imageWidth = 20;
+    static constexpr double imageHeight = 16;
+
+    MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
+                 Application& application, QObject* parent = nullptr);
+    ~MenuBarLabel() override;
+
+    // The picture, black on transparent (only alpha counts: a template to tint), 20 × 16 points at
+    // `devicePixelRatio`. Cached per arguments for the process: the same arguments give the same image.
+    static QImage statusImage(DockEdge edge, bool active, bool updateAvailable);
+    // Draws the picture in points, origin top-left, into any painter (at any resolution).
+    static void drawStatusIcon(QPainter& painter, DockEdge edge, bool active, bool updateAvailable);
+
+    // The picture and accessibility label for the model's current state.
+    QImage image() const;
+    QString accessibilityLabel() const;
+    // None without a system tray.
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+
+    // Opens (or brings forward) the window, then activates the application.
+    void openWindowAndActivate(const QString& identifier);
+
+Q_SIGNALS:
+    // The owner opens the window with this identifier ("settings", "welcome") or brings it forward.
+    void openWindowRequested(const QString& identifier);
+    // The tray icon was clicked: show the panel.
+    void panelRequested();
+    // The picture or its label changed.
+    void changed();
+
+private:
+    void refresh();
+
+    AppModel& m_model;
+    Updater& m_updater;
+    Application& m_application;
+    QSystemTrayIcon* m_tray = nullptr;
+    NotificationCenter::Subscription m_openSettings;
+    NotificationCenter::Subscription m_openOnboarding;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,296 @@
+#include "menubar/menu_panel.h"
+
+#include "app/status_texts.h"
+#include "app/system_actions.h"
+#include "app/system_helpers.h"
+#include "menubar/app_status_icon.h"
+#include "menubar/edge_picker.h"
+#include "menubar/menu_row_button.h"
+#include "menubar/notice_card.h"
+#include "menubar/symbol_tile.h"
+#include "menubar/system_colours.h"
+#include "menubar/update_banner.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace plenthorn {
+
+namespace {
+
+constexpr int panelWidth = 320;
+constexpr int arrangementHeight = 124;
+
+QFont sized(const QWidget& widget, double pointSize, QFont::Weight weight = QFont::Normal) {
+    QFont font = widget.font();
+    font.setPixelSize(static_cast<int>(pointSize)); // points here are logical pixels
+    font.setWeight(weight);
+    return font;
+}
+
+void makeSecondary(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, systemColour::secondary(*label));
+    label->setPalette(palette);
+}
+
+// Wraps `content` with padding.
+QWidget* padded(QWidget* content, QMargins margins) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->addWidget(content);
+    return box;
+}
+
+// The arrangement's box: a faint rounded fill behind its content.
+class ArrangementBox : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(systemColour::primary(*this, 0.045));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+} // namespace
+
+MenuArrangement MenuArrangement::of(const AppModel& model) {
+    MenuArrangement a;
+    a.style = model.dockStyle();
+    a.tholmEdges = model.edgeByDisplay();
+    for (const DisplayInfo& display : model.displays()) {
+        a.displays.emplace_back(display);
+        if (!a.tholmEdges.contains(display.uuid))
+            a.unavailableUUIDs.insert(display.uuid);
+    }
+    if (const auto setup = model.activeSetup())
+        a.targetUUID = setup->targetDisplayUUID;
+    return a;
+}
+
+MenuPanel::MenuPanel(MenuPanelServices services, QWidget* parent) : QWidget(parent), m_services(services) {
+    setFixedWidth(panelWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(m_permission = buildPermissionNotice());
+    m_bannerBox = new QWidget(this);
+    auto* bannerLayout = new QVBoxLayout(m_bannerBox);
+    bannerLayout->setContentsMargins(10, 0, 10, 8);
+    column->addWidget(m_bannerBox);
+    column->addWidget(padded(buildArrangementBox(), QMargins(10, 0, 10, 0)));
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    QPalette faint = divider->palette();
+    faint.setColor(QPalette::WindowText, systemColour::primary(*divider, 0.12));
+    divider->setPalette(faint);
+    column->addWidget(padded(divider, QMargins(14, 10, 14, 5)));
+    column->addWidget(buildCommands());
+    column->addStretch(1);
+
+    auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+    settings->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(settings, &QShortcut::activated, this, &MenuPanel::openSettings);
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { m_services.application.terminate(); });
+
+    observe();
+    refresh();
+}
+
+QWidget* MenuPanel::buildHeader() {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(14, 12, 14, 10);
+    row->setSpacing(10);
+    // The icon draws at 40 points but takes 32 × 32 of the row: it lives on the panel, over this slot.
+    m_statusIconSlot = new QWidget(header);
+    m_statusIconSlot->setFixedSize(32, 32);
+    m_statusIconSlot->installEventFilter(this);
+    m_statusIcon = new AppStatusIcon(m_services.platform.main, m_services.model.status(),
+                                     m_services.model.dockStyle().edge, 40, this);
+    row->addWidget(m_statusIconSlot);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* name = new QLabel(tr("Plenthorn"), header);
+    name->setFont(sized(*name, 13, QFont::Bold));
+    m_statusLabel = new QLabel(header);
+    m_statusLabel->setFont(sized(*m_statusLabel, 10));
+    makeSecondary(m_statusLabel);
+    texts->addWidget(name);
+    texts->addWidget(m_statusLabel);
+    row->addLayout(texts, 1);
+
+    auto* toggle = new QCheckBox(header);
+    toggle->setAccessibleName(tr("Keep the Dock on this display"));
+    toggle->setToolTip(tr("Keep the Dock on this display"));
+    connect(toggle, &QCheckBox::toggled, this, [this](bool on) { m_services.model.setTholmEnabled(on); });
+    m_switch = toggle;
+    row->addWidget(toggle);
+    return header;
+}
+
+QWidget* MenuPanel::buildPermissionNotice() {
+    auto* notice = new QWidget;
+    auto* column = new QVBoxLayout(notice);
+    column->setContentsMargins(14, 0, 14, 12);
+    column->setSpacing(8);
+    m_permissionMessage = new QLabel(notice);
+    m_permissionMessage->setWordWrap(true);
+    m_permissionMessage->setFont(sized(*m_permissionMessage, 12));
+    makeSecondary(m_permissionMessage);
+    m_grant = makeProminentButton(tr("Grant Access…"), true, notice);
+    connect(m_grant, &QPushButton::clicked, this,
+            [this] { grantAccess(m_services.platform.accessibility, m_services.model); });
+    column->addWidget(m_permissionMessage);
+    column->addWidget(m_grant, 0, Qt::AlignLeft);
+    return notice;
+}
+
+QWidget* MenuPanel::buildArrangementBox() {
+    auto* box = new ArrangementBox;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(8);
+    // SLOT: the display arrangement view goes here once it exists; an empty box of its height until then.
+    m_arrangementSlot = new QWidget(box);
+    m_arrangementSlot->setObjectName(QStringLiteral("arrangementSlot"));
+    m_arrangementSlot->setFixedHeight(arrangementHeight);
+    column->addWidget(m_arrangementSlot);
+
+    m_setupRow = new QWidget(box);
+    auto* row = new QHBoxLayout(m_setupRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(
+        new SymbolView(QStringLiteral("rectangle.stack"), 12, systemColour::secondary(*box), m_setupRow));
+    m_setupName = new QLabel(m_setupRow);
+    m_setupName->setFont(sized(*m_setupName, 12));
+    row->addWidget(m_setupName);
+    row->addStretch(1);
+    AppModel& model = m_services.model;
+    m_edgePicker = new EdgePicker(
+        model.dockStyle().edge, model.availableEdges(), true,
+        [&model](DockEdge edge) { model.setDockEdge(edge); }, m_setupRow);
+    row->addWidget(m_edgePicker);
+    column->addWidget(m_setupRow);
+    return box;
+}
+
+QWidget* MenuPanel::buildCommands() {
+    auto* commands = new QWidget;
+    auto* column = new QVBoxLayout(commands);
+    column->setContentsMargins(6, 0, 6, 6);
+    column->setSpacing(0);
+    const auto add = [&](Command command, const char* symbol, const QString& title, auto action) {
+        auto* row = new MenuRowButton(QString::fromLatin1(symbol), title, commands);
+        connect(row, &QAbstractButton::clicked, this, action);
+        column->addWidget(row);
+        m_commands.insert(static_cast<int>(command), row);
+    };
+    add(Command::moveDockNow, "arrow.uturn.backward", tr("Move Dock Now"), [this] {
+        m_services.model.setLastMoveFailed(false);
+        m_services.model.scheduleEnforce(Duration::zero());
+    });
+    add(Command::restartDock, "arrow.clockwise", tr("Restart Dock"),
+        [this] { m_services.model.restartDock(); });
+    add(Command::settings, "gearshape", tr("Settings…"), [this] { openSettings(); });
+    add(Command::checkForUpdates, "arrow.down.circle", tr("Check for Updates…"),
+        [this] { checkForUpdates(m_services.application, m_services.updater); });
+    add(Command::quit, "power", tr("Quit Plenthorn"), [this] { m_services.application.terminate(); });
+    return commands;
+}
+
+MenuRowButton* MenuPanel::commandRow(Command command) const {
+    return m_commands.value(static_cast<int>(command));
+}
+
+void MenuPanel::observe() {
+    AppModel* model = &m_services.model;
+    for (auto signal :
+         {&AppModel::displaysChanged, &AppModel::setupsChanged, &AppModel::activeSetupIDChanged,
+          &AppModel::dockStyleChanged, &AppModel::dockDisplayIDChanged, &AppModel::isTrustedChanged,
+          &AppModel::separateSpacesChanged, &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged,
+          &AppModel::isTholmEnabledChanged})
+        connect(model, signal, this, &MenuPanel::refresh);
+    connect(&m_services.updater, &Updater::pendingChanged, this, &MenuPanel::refresh);
+    connect(&m_services.updater, &Updater::canCheckForUpdatesChanged, this, &MenuPanel::refresh);
+}
+
+void MenuPanel::refresh() {
+    const AppModel& model = m_services.model;
+    const TholmStatus status = model.status();
+    m_statusIcon->setStatus(status);
+    m_statusIcon->setEdge(model.dockStyle().edge);
+    m_statusLabel->setText(statusTitle(model));
+    {
+        const QSignalBlocker quiet(m_switch);
+        m_switch->setChecked(model.isTholmEnabled());
+    }
+    m_switch->setEnabled(model.isTrusted());
+
+    m_permission->setVisible(!model.isTrusted());
+    m_permissionMessage->setText(tr("Turn on Plenthorn in Privacy & Security › %1 to keep the Dock in place.")
+                                     .arg(privacyPaneName(m_services.platform.system)));
+
+    const auto& pending = m_services.updater.pending();
+    if (pending && !m_banner) {
+        m_banner = new UpdateBanner(*pending, Bundle::appVersion(m_services.platform.bundle), m_bannerBox);
+        m_bannerBox->layout()->addWidget(m_banner);
+        connect(m_banner->button(), &QPushButton::clicked, this,
+                [this] { checkForUpdates(m_services.application, m_services.updater); });
+    }
+    if (m_banner && pending)
+        m_banner->setPending(*pending);
+    m_bannerBox->setVisible(pending.has_value());
+
+    const auto setup = model.activeSetup();
+    m_setupRow->setVisible(setup.has_value());
+    m_setupName->setText(setup ? setup->displayName() : QString());
+    m_edgePicker->setSelection(model.dockStyle().edge);
+    m_edgePicker->setAvailable(model.availableEdges());
+
+    commandRow(Command::moveDockNow)->setVisible(status == TholmStatus::failed);
+    commandRow(Command::checkForUpdates)->setEnabled(m_services.updater.canCheckForUpdates());
+}
+
+void MenuPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_services.model.refreshStatus();
+    m_services.wallpapers.refresh(m_services.model.displays());
+    // The Dock items' refresh joins here with the arrangement view.
+    placeStatusIcon();
+}
+
+bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_statusIconSlot && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        placeStatusIcon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuPanel::placeStatusIcon() {
+    m_statusIcon->move(m_statusIconSlot->mapTo(this, QPoint(-4, -4)));
+    m_statusIcon->raise();
+}
+
+void MenuPanel::openSettings() {
+    emit openWindowRequested(QStringLiteral("settings"));
+    m_services.application.activate();
+}
+
+} // namespace plenthorn

@@ -1,0 +1,108 @@
+#pragma once
+// The content of the window under the menu-bar icon: the status with the on/off switch, the
+// permission notice, the update banner, the display arrangement with the active setup's name and
+// edge picker, and the command rows. Every value comes from the model and the updater, every change
+// goes through their operations; the panel keeps no state of its own and redraws on their signals.
+#include "app/app_model.h"
+#include "app/updater.h"
+#include "engine/wallpapers.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+#include <set>
+
+class QAbstractButton;
+
+namespace plenthorn {
+
+class AppStatusIcon;
+class EdgePicker;
+class MenuRowButton;
+class UpdateBanner;
+
+struct MenuPanelServices {
+    AppModel& model;
+    Updater& updater;
+    Wallpapers& wallpapers;
+    Application& application;
+    Platform platform;
+};
+
+// What the arrangement miniature shows, from the model.
+struct MenuArrangement {
+    std::vector<DisplaySnapshot> displays;
+    std::optional<QString> targetUUID; // none without an active setup
+    DockStyle style;
+    std::set<QString> unavailableUUIDs; // connected displays the Dock cannot use
+    QHash<QString, DockEdge> tholmEdges;
+
+    static MenuArrangement of(const AppModel& model);
+};
+
+class MenuPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Command { moveDockNow, restartDock, settings, checkForUpdates, quit };
+
+    explicit MenuPanel(MenuPanelServices services, QWidget* parent = nullptr);
+
+    // The parts, for the entry and tests.
+    AppStatusIcon* statusIcon() const { return m_statusIcon; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QAbstractButton* tholmSwitch() const { return m_switch; }
+    QWidget* permissionNotice() const { return m_permission; }
+    QLabel* permissionMessage() const { return m_permissionMessage; }
+    QPushButton* grantButton() const { return m_grant; }
+    UpdateBanner* updateBanner() const { return m_banner; }
+    // Where the display arrangement goes; until it is built, an empty box of its size.
+    QWidget* arrangementSlot() const { return m_arrangementSlot; }
+    QWidget* setupRow() const { return m_setupRow; }
+    QLabel* setupName() const { return m_setupName; }
+    EdgePicker* edgePicker() const { return m_edgePicker; }
+    MenuRowButton* commandRow(Command command) const;
+
+    // What the arrangement shows now.
+    MenuArrangement arrangement() const { return MenuArrangement::of(m_services.model); }
+
+Q_SIGNALS:
+    // Open (or bring forward) the window with this identifier ("settings"); the panel then activates
+    // the application.
+    void openWindowRequested(const QString& identifier);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildPermissionNotice();
+    QWidget* buildArrangementBox();
+    QWidget* buildCommands();
+    void observe();
+    void refresh();
+    void placeStatusIcon();
+    void openSettings();
+
+    MenuPanelServices m_services;
+    AppStatusIcon* m_statusIcon = nullptr;
+    QWidget* m_statusIconSlot = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QAbstractButton* m_switch = nullptr;
+    QWidget* m_permission = nullptr;
+    QLabel* m_permissionMessage = nullptr;
+    QPushButton* m_grant = nullptr;
+    QWidget* m_bannerBox = nullptr;
+    UpdateBanner* m_banner = nullptr;
+    QWidget* m_arrangementSlot = nullptr;
+    QWidget* m_setupRow = nullptr;
+    QLabel* m_setupName = nullptr;
+    EdgePicker* m_edgePicker = nullptr;
+    QHash<int, MenuRowButton*> m_commands;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,68 @@
+#include "menubar/menu_row_button.h"
+
+#include "menubar/system_colours.h"
+#include "menubar/system_symbol.h"
+
+#include <QPainter>
+
+namespace plenthorn {
+
+namespace {
+constexpr int horizontalPadding = 8;
+constexpr int verticalPadding = 5;
+constexpr double iconColumn = 18;
+constexpr double iconSpacing = 8;
+} // namespace
+
+double MenuRowButtonStyle::fillOpacity(bool isPressed, bool isHovered) {
+    return isPressed ? 0.14 : isHovered ? 0.08 : 0;
+}
+
+MenuRowButton::MenuRowButton(const QString& symbol, const QString& title, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(symbol) {
+    setText(title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    QFont body = font();
+    body.setPixelSize(13);
+    setFont(body);
+}
+
+QSize MenuRowButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int width = static_cast<int>(iconColumn + iconSpacing) + metrics.horizontalAdvance(text());
+    return QSize(width + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding);
+}
+
+void MenuRowButton::enterEvent(QEnterEvent* event) {
+    m_isHovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MenuRowButton::leaveEvent(QEvent* event) {
+    m_isHovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void MenuRowButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (const double fill = MenuRowButtonStyle::fillOpacity(isDown(), m_isHovered); fill > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(systemColour::primary(*this, fill));
+        p.drawRoundedRect(QRectF(rect()), 6, 6);
+    }
+    if (!isEnabled())
+        p.setOpacity(0.4);
+    const QRectF content =
+        QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const double symbolSize = 14;
+    const QPointF iconCentre(content.left() + iconColumn / 2, content.center().y());
+    p.fillPath(systemSymbolPath(m_symbol, symbolSize).translated(iconCentre), systemColour::secondary(*this));
+    p.setPen(systemColour::primary(*this));
+    p.drawText(content.adjusted(iconColumn + iconSpacing, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace plenthorn

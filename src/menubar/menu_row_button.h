@@ -1,0 +1,32 @@
+#pragma once
+// A command row of the menu panel: full width, the symbol in the secondary colour in an 18-point
+// column, then the title; a rounded highlight while hovered (0.08) or pressed (0.14). The whole row
+// takes clicks, its empty parts included.
+#include <QAbstractButton>
+
+namespace plenthorn {
+
+struct MenuRowButtonStyle {
+    // Opacity of the primary colour behind the row; pressing wins over hovering.
+    static double fillOpacity(bool isPressed, bool isHovered);
+};
+
+class MenuRowButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    MenuRowButton(const QString& symbol, const QString& title, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+    bool isHovered() const { return m_isHovered; }
+    QSize sizeHint() const override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    bool m_isHovered = false;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,113 @@
+#include "menubar/notice_card.h"
+
+#include "app/system_actions.h"
+#include "app/system_helpers.h"
+#include "menubar/symbol_tile.h"
+#include "menubar/system_colours.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace plenthorn {
+
+namespace {
+
+constexpr SymbolTileLook noticeTile{32, 8, 17};
+
+QLabel* makeLabel(const QString& text, double pointSize, bool bold, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(static_cast<int>(pointSize));
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setDefault(true);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
+    button->setPalette(palette);
+    if (small) {
+        QFont font = button->font();
+        font.setPixelSize(11);
+        button->setFont(font);
+    }
+    return button;
+}
+
+NoticeCard::NoticeCard(const QString& symbol, const QColor& tint, const QString& title,
+                       const QString& message, const QList<QWidget*>& actions, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(12);
+    row->addWidget(new SymbolTile(symbol, tint, noticeTile, this), 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(3);
+    m_title = makeLabel(title, 13, true, this);
+    m_message = makeLabel(message, 12, false, this);
+    m_message->setWordWrap(true);
+    QPalette secondary = m_message->palette();
+    secondary.setColor(QPalette::WindowText, systemColour::secondary(*this));
+    m_message->setPalette(secondary);
+    column->addWidget(m_title);
+    column->addWidget(m_message);
+
+    m_actions = new QHBoxLayout;
+    m_actions->setContentsMargins(0, 6, 0, 0);
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+    column->addLayout(m_actions);
+    row->addLayout(column, 1);
+    for (QWidget* action : actions)
+        addAction(action);
+}
+
+void NoticeCard::addAction(QWidget* action) {
+    m_actions->insertWidget(m_actions->count() - 1, action, 0, Qt::AlignVCenter);
+}
+
+void NoticeCard::setMessage(const QString& message) {
+    m_message->setText(message);
+}
+
+AccessibilityNotice::AccessibilityNotice(AppModel& model, const Platform& platform, QWidget* parent)
+    : NoticeCard(QStringLiteral("hand.raised.fill"), systemColour::blue(),
+                 tr("Allow Plenthorn to keep the Dock in place"), message(privacyPaneName(platform.system)),
+                 {}, parent),
+      m_grant(makeProminentButton(tr("Grant Access…"), false)),
+      m_openPane(new QPushButton(tr("Open Privacy & Security"))) {
+    addAction(m_grant);
+    addAction(m_openPane);
+    Accessibility& accessibility = platform.accessibility;
+    UrlOpener& urls = platform.urls;
+    connect(m_grant, &QPushButton::clicked, this,
+            [&accessibility, &model] { grantAccess(accessibility, model); });
+    connect(m_openPane, &QPushButton::clicked, this, [&urls] { openAccessibilityPane(urls); });
+}
+
+QString AccessibilityNotice::message(const QString& paneName) {
+    return tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other displays "
+              "from summoning the Dock and to find where the Dock is — it never reads what you type or "
+              "what’s on screen.")
+        .arg(paneName);
+}
+
+SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
+    : NoticeCard(QStringLiteral("rectangle.split.3x1.fill"), systemColour::orange(),
+                 tr("Turn on “Displays have separate Spaces”"),
+                 tr("With this setting off, macOS keeps the Dock on the main display only. Turn it on in "
+                    "Desktop & Dock, then log out and back in."),
+                 {}, parent),
+      m_openPane(new QPushButton(tr("Open Desktop & Dock"))) {
+    addAction(m_openPane);
+    connect(m_openPane, &QPushButton::clicked, this, [&urls] { openDesktopAndDockPane(urls); });
+}
+
+} // namespace plenthorn

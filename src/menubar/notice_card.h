@@ -1,0 +1,63 @@
+#pragma once
+// A card with a coloured symbol tile, a title, a wrapping explanation and a row of buttons, and the
+// two fixed cards built on it: the missing pointer permission and separate Spaces being off.
+#include "app/app_model.h"
+#include "platform/platform.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QList>
+#include <QPushButton>
+#include <QWidget>
+
+namespace plenthorn {
+
+class NoticeCard : public QWidget {
+    Q_OBJECT
+public:
+    // The card takes ownership of the action widgets.
+    NoticeCard(const QString& symbol, const QColor& tint, const QString& title, const QString& message,
+               const QList<QWidget*>& actions, QWidget* parent = nullptr);
+
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* messageLabel() const { return m_message; }
+    void setMessage(const QString& message);
+    // Appends a button to the actions row; the card takes ownership.
+    void addAction(QWidget* action);
+
+private:
+    QLabel* m_title;
+    QLabel* m_message;
+    QHBoxLayout* m_actions;
+};
+
+// Asks for the pointer permission; the message names the privacy pane of this system.
+class AccessibilityNotice : public NoticeCard {
+    Q_OBJECT
+public:
+    AccessibilityNotice(AppModel& model, const Platform& platform, QWidget* parent = nullptr);
+    static QString message(const QString& paneName);
+
+    QPushButton* grantButton() const { return m_grant; }
+    QPushButton* openPaneButton() const { return m_openPane; }
+
+private:
+    QPushButton* m_grant;
+    QPushButton* m_openPane;
+};
+
+class SeparateSpacesNotice : public NoticeCard {
+    Q_OBJECT
+public:
+    explicit SeparateSpacesNotice(UrlOpener& urls, QWidget* parent = nullptr);
+    QPushButton* openPaneButton() const { return m_openPane; }
+
+private:
+    QPushButton* m_openPane;
+};
+
+// The prominent bordered button: filled with the accent colour; `small` is the small control size.
+QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent = nullptr);
+
+} // namespace plenthorn

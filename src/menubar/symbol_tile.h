@@ -1,0 +1,60 @@
+#pragma once
+// A white symbol centred on a rounded tile filled with a soft gradient of one colour: the icon of a
+// notice card and of each settings sidebar row (SidebarIcon, 18 × 18 points).
+#include <QColor>
+#include <QWidget>
+
+class QPainter;
+
+namespace plenthorn {
+
+struct SymbolTileLook {
+    double side;       // points
+    double radius;     // corner radius, points
+    double symbolSize; // point size of the symbol
+};
+
+void paintSymbolTile(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& colour,
+                     const SymbolTileLook& look);
+
+class SymbolTile : public QWidget {
+    Q_OBJECT
+public:
+    SymbolTile(QString symbol, QColor colour, SymbolTileLook look, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+    const QColor& colour() const { return m_colour; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    QColor m_colour;
+    SymbolTileLook m_look;
+};
+
+// A lone symbol in one colour, in a square of its point size.
+class SymbolView : public QWidget {
+    Q_OBJECT
+public:
+    SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    double m_pointSize;
+    QColor m_colour;
+};
+
+class SidebarIcon : public SymbolTile {
+    Q_OBJECT
+public:
+    SidebarIcon(QString symbol, QColor colour, QWidget* parent = nullptr);
+    // As a QIcon for list rows, drawn at each requested size.
+    static QIcon icon(const QString& symbol, const QColor& colour);
+};
+
+} // namespace plenthorn

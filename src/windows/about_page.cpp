@@ -1,0 +1,89 @@
+#include "windows/about_page.h"
+
+#include "app/system_helpers.h"
+#include "windows/form_parts.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPushButton>
+
+namespace plenthorn {
+
+UpdateButtonLook updateButtonLook(const std::optional<Updater::Pending>& pending) {
+    if (!pending)
+        return {AboutPage::tr("Check for Updates…"), false};
+    if (pending->kind == Updater::Pending::Kind::available)
+        return {AboutPage::tr("Update to %1…").arg(pending->displayVersion), true};
+    return {AboutPage::tr("Restart to Update"), true};
+}
+
+QString aboutVersionText(const BundleInfo& bundle) {
+    return AboutPage::tr("Version %1 (%2)").arg(Bundle::appVersion(bundle), Bundle::buildNumber(bundle));
+}
+
+namespace {
+QLabel* iconLabel(const QIcon& icon, int size) {
+    auto* label = new QLabel;
+    label->setPixmap(icon.pixmap(QSize(size, size), 2.0));
+    label->setFixedSize(size, size);
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 46));
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 5);
+    label->setGraphicsEffect(shadow);
+    return label;
+}
+} // namespace
+
+AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QString& privacyNote,
+                     QWidget* parent)
+    : QWidget(parent), m_context(context) {
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(iconLabel(context.appIcon, 112), 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    auto* name = makeLabel(QStringLiteral("Plenthorn"), this);
+    setFontSize(name, 26, QFont::Bold);
+    column->addWidget(name, 0, Qt::AlignHCenter);
+    column->addSpacing(2);
+    m_version = makeLabel(aboutVersionText(context.platform.bundle), this);
+    setSecondary(m_version, 11);
+    column->addWidget(m_version, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+    auto* tagline = makeLabel(
+        tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,
+        true);
+    tagline->setAlignment(Qt::AlignHCenter);
+    tagline->setMaximumWidth(360);
+    setSecondary(tagline);
+    column->addWidget(tagline, 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    m_update = new QPushButton(this);
+    column->addWidget(m_update, 0, Qt::AlignHCenter);
+    column->addSpacing(aboutGuideSpacing);
+    m_guide = new QPushButton(tr("Show Welcome Guide"), this);
+    setLinkLook(m_guide);
+    column->addWidget(m_guide, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    auto* note = makeLabel(privacyNote, this, true);
+    note->setAlignment(Qt::AlignHCenter);
+    setTertiary(note, 10);
+    column->addWidget(note, 0, Qt::AlignHCenter);
+    column->addSpacing(22);
+
+    connect(m_update, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });
+    connect(m_guide, &QPushButton::clicked, this,
+            [this] { Q_EMIT openWindowRequested(QStringLiteral("welcome")); });
+    connect(&context.updater, &Updater::pendingChanged, this, &AboutPage::refreshUpdateButton);
+    connect(&context.updater, &Updater::canCheckForUpdatesChanged, this, &AboutPage::refreshUpdateButton);
+    refreshUpdateButton();
+}
+
+void AboutPage::refreshUpdateButton() {
+    const UpdateButtonLook look = updateButtonLook(m_context.updater.pending());
+    m_update->setText(look.label);
+    setProminent(m_update, look.prominent);
+    m_update->setEnabled(m_context.updater.canCheckForUpdates());
+}
+
+} // namespace plenthorn

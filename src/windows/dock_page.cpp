@@ -1,0 +1,208 @@
+#include "windows/dock_page.h"
+
+#include "menubar/app_status_icon.h"
+#include "windows/symbol_image.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <cmath>
+
+namespace plenthorn {
+
+int iconPoints(double tileSize) {
+    return static_cast<int>(std::round(16 + 112 * tileSize)); // halves away from zero
+}
+
+QString sizeLabelText(double tileSize) {
+    return DockPage::tr("%1 pt").arg(iconPoints(tileSize));
+}
+
+QString arrangementCaption(size_t displayCount) {
+    return displayCount >= 2 ? DockPage::tr("Click a display to tholm the Dock to it.")
+                             : DockPage::tr("Connect another display to choose where the Dock lives.");
+}
+
+QSet<QString> unavailableUUIDs(const AppModel& model) {
+    const QHash<QString, DockEdge> edges = model.edgeByDisplay();
+    QSet<QString> unavailable;
+    for (const DisplayInfo& display : model.displays())
+        if (!edges.contains(display.uuid))
+            unavailable.insert(display.uuid);
+    return unavailable;
+}
+
+namespace DockPageActions {
+
+void selectDisplay(AppModel& model, const QString& displayUUID) {
+    model.tholmDock(displayUUID);
+}
+
+void selectEdge(AppModel& model, DockEdge edge) {
+    model.setDockEdge(edge);
+}
+
+void moveDockNow(AppModel& model) {
+    model.setLastMoveFailed(false);
+    model.scheduleEnforce(Duration::zero());
+}
+
+void sizeEditingChanged(AppModel& model, bool editing) {
+    if (!editing)
+        model.saveDockStyleToActiveSetup();
+}
+
+} // namespace DockPageActions
+
+DockPage::DockPage(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+    m_controls.accessibilityNotice = new FormSection(content);
+    m_controls.spacesNotice = new FormSection(content);
+    column->addWidget(m_controls.accessibilityNotice);
+    column->addWidget(m_controls.spacesNotice);
+    column->addWidget(setupSection());
+    column->addWidget(appearanceSection());
+    column->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(formScroller(content));
+    connectModel();
+    refresh();
+}
+
+QWidget* DockPage::setupSection() {
+    auto* section = new FormSection;
+    m_controls.setupSection = section;
+    auto* header = new QWidget;
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(6);
+    auto* title = makeLabel(tr("Current Setup"), header);
+    setFontSize(title, 0, QFont::DemiBold);
+    auto* dot = makeLabel(QStringLiteral("·"), header);
+    setTertiary(dot);
+    m_controls.setupName = makeLabel({}, header);
+    setSecondary(m_controls.setupName);
+    line->addWidget(title);
+    line->addWidget(dot);
+    line->addWidget(m_controls.setupName);
+    line->addStretch(1);
+    m_controls.setupHeader = header;
+    section->setHeaderWidget(header);
+
+    auto* arrangement = new QWidget;
+    auto* stack = new QVBoxLayout(arrangement);
+    stack->setContentsMargins(0, 0, 0, 6);
+    stack->setSpacing(0);
+    m_controls.caption = makeLabel({}, arrangement);
+    setSecondary(m_controls.caption, 11);
+    stack->addWidget(m_controls.caption, 0, Qt::AlignHCenter);
+    section->addRow(arrangement);
+    section->addRow(statusRow());
+    const SwitchRow keep = switchRow(tr("Keep the Dock on this display"),
+                                     tr("When off, the Dock follows your pointer from display to display."));
+    m_controls.keepDock = keep.toggle;
+    section->addRow(keep.row);
+    return section;
+}
+
+QWidget* DockPage::statusRow() {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 6, 0, 6);
+    line->setSpacing(12);
+    const AppModel& model = m_context.model;
+    m_controls.statusIcon =
+        new AppStatusIcon(m_context.platform.main, model.status(), model.dockStyle().edge, 40, row);
+    line->addWidget(m_controls.statusIcon);
+    line->addStretch(1);
+    m_controls.moveDockNow = new QPushButton(tr("Move Dock Now"), row);
+    line->addWidget(m_controls.moveDockNow);
+    m_controls.statusRow = row;
+    return row;
+}
+
+QWidget* DockPage::appearanceSection() {
+    auto* section = new FormSection;
+    m_controls.appearance = section;
+    section->setHeader(tr("Appearance"));
+    auto* sizeValue = new QWidget;
+    auto* line = new QHBoxLayout(sizeValue);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    const QColor secondary(128, 128, 128);
+    auto* small = new QLabel(sizeValue);
+    small->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 7));
+    m_controls.size = new QSlider(Qt::Horizontal, sizeValue);
+    m_controls.size->setRange(0, sizeSteps);
+    m_controls.size->setFixedWidth(210);
+    auto* large = new QLabel(sizeValue);
+    large->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 14));
+    m_controls.sizeLabel = makeLabel({}, sizeValue);
+    m_controls.sizeLabel->setFixedWidth(46);
+    m_controls.sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setSecondary(m_controls.sizeLabel, 11);
+    for (QWidget* part : {static_cast<QWidget*>(small), static_cast<QWidget*>(m_controls.size),
+                          static_cast<QWidget*>(large), static_cast<QWidget*>(m_controls.sizeLabel)})
+        line->addWidget(part);
+    section->addRow(labelledRow(tr("Size"), {}, sizeValue).row);
+    const SwitchRow autohide = switchRow(tr("Automatically hide and show the Dock"), {});
+    m_controls.autohide = autohide.toggle;
+    section->addRow(autohide.row);
+    return section;
+}
+
+void DockPage::connectModel() {
+    AppModel& model = m_context.model;
+    const Controls& c = m_controls;
+    connect(c.moveDockNow, &QPushButton::clicked, this, [&model] { DockPageActions::moveDockNow(model); });
+    connect(c.keepDock, &QCheckBox::toggled, this, [&model](bool on) { model.setTholmEnabled(on); });
+    connect(c.size, &QSlider::valueChanged, this,
+            [&model](int value) { model.setTileSize(static_cast<double>(value) / sizeSteps); });
+    connect(c.size, &QSlider::sliderPressed, this,
+            [&model] { DockPageActions::sizeEditingChanged(model, true); });
+    connect(c.size, &QSlider::sliderReleased, this,
+            [&model] { DockPageActions::sizeEditingChanged(model, false); });
+    connect(c.autohide, &QCheckBox::toggled, this, [&model](bool on) { model.setAutohide(on); });
+    for (auto signal :
+         {&AppModel::isTrustedChanged, &AppModel::separateSpacesChanged, &AppModel::displaysChanged,
+          &AppModel::setupsChanged, &AppModel::activeSetupIDChanged, &AppModel::dockStyleChanged,
+          &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged, &AppModel::isTholmEnabledChanged,
+          &AppModel::remembersDockStyleChanged, &AppModel::dockDisplayIDChanged})
+        connect(&model, signal, this, &DockPage::refresh);
+}
+
+void DockPage::refresh() {
+    const AppModel& model = m_context.model;
+    const Controls& c = m_controls;
+    const QSignalBlocker b1(c.keepDock), b2(c.size), b3(c.autohide);
+    const bool trusted = model.isTrusted();
+    c.accessibilityNotice->setVisible(!trusted);
+    c.spacesNotice->setVisible(trusted && !model.separateSpaces());
+    const auto active = model.activeSetup();
+    c.setupHeader->setVisible(active.has_value());
+    c.setupName->setText(active ? active->displayName() : QString());
+    c.caption->setText(arrangementCaption(model.displays().size()));
+    c.statusRow->setVisible(trusted);
+    c.statusIcon->setStatus(model.status());
+    c.statusIcon->setEdge(model.dockStyle().edge);
+    c.moveDockNow->setVisible(model.status() == TholmStatus::failed);
+    c.moveDockNow->setEnabled(!model.isMoving());
+    c.keepDock->setChecked(model.isTholmEnabled());
+    c.keepDock->setEnabled(trusted);
+    c.size->setValue(static_cast<int>(std::lround(model.dockStyle().tileSize * sizeSteps)));
+    c.sizeLabel->setText(sizeLabelText(model.dockStyle().tileSize));
+    c.autohide->setChecked(model.dockStyle().autohide);
+    c.appearance->setFooter(model.remembersDockStyle()
+                                ? tr("Appearance is remembered for this setup and restored "
+                                     "when you reconnect the same displays.")
+                                : QString());
+}
+
+} // namespace plenthorn

@@ -1,0 +1,71 @@
+#pragma once
+// The Dock page: where the Dock is kept, whether that is working, the switch that keeps it there, and
+// the Dock's position, size and auto-hide for the current setup. No state of its own: it shows the
+// model and every control calls a model operation.
+#include "windows/form_parts.h"
+#include "windows/window_context.h"
+
+#include <QSet>
+#include <QWidget>
+
+class QPushButton;
+class QSlider;
+
+namespace plenthorn {
+
+class AppStatusIcon;
+class FormSection;
+
+// The Dock's icon size in points for a tile size 0…1: 16 to 128.
+int iconPoints(double tileSize);
+// "64 pt".
+QString sizeLabelText(double tileSize);
+QString arrangementCaption(size_t displayCount);
+// The connected displays on which the Dock can sit on no edge.
+QSet<QString> unavailableUUIDs(const AppModel& model);
+
+// What the page's controls do.
+namespace DockPageActions {
+void selectDisplay(AppModel& model, const QString& displayUUID);
+void selectEdge(AppModel& model, DockEdge edge);
+void moveDockNow(AppModel& model);
+void sizeEditingChanged(AppModel& model, bool editing);
+} // namespace DockPageActions
+
+class DockPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit DockPage(WindowContext& context, QWidget* parent = nullptr);
+
+    struct Controls {
+        FormSection* accessibilityNotice;
+        FormSection* spacesNotice;
+        FormSection* setupSection;
+        QWidget* setupHeader;
+        QLabel* setupName;
+        QLabel* caption;
+        QWidget* statusRow;
+        AppStatusIcon* statusIcon;
+        QPushButton* moveDockNow;
+        QCheckBox* keepDock;
+        QSlider* size;
+        QLabel* sizeLabel;
+        QCheckBox* autohide;
+        FormSection* appearance;
+    };
+    const Controls& controls() const { return m_controls; }
+    // The slider's steps over 0…1.
+    static constexpr int sizeSteps = 1120;
+
+private:
+    QWidget* setupSection();
+    QWidget* statusRow();
+    QWidget* appearanceSection();
+    void connectModel();
+    void refresh();
+
+    WindowContext& m_context;
+    Controls m_controls{};
+};
+
+} // namespace plenthorn

@@ -1,0 +1,148 @@
+#include "windows/form_parts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+namespace plenthorn {
+
+QLabel* makeLabel(const QString& text, QWidget* parent, bool wraps) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(wraps);
+    return label;
+}
+
+// Sizes are given against a 13-point body text and scaled to this system's body size.
+void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight) {
+    QFont font = widget->font();
+    if (pointSize > 0)
+        font.setPointSizeF(pointSize * QFont().pointSizeF() / 13);
+    font.setWeight(weight);
+    widget->setFont(font);
+}
+
+namespace {
+void setAlpha(QLabel* label, int alpha, double pointSize) {
+    QPalette palette = label->palette();
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlpha(alpha);
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    if (pointSize > 0)
+        setFontSize(label, pointSize);
+}
+} // namespace
+
+void setSecondary(QLabel* label, double pointSize) {
+    setAlpha(label, 150, pointSize);
+}
+void setTertiary(QLabel* label, double pointSize) {
+    setAlpha(label, 100, pointSize);
+}
+
+FormSection::FormSection(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_headerBox = new QVBoxLayout;
+    m_header = makeLabel({}, this);
+    setFontSize(m_header, 0, QFont::DemiBold);
+    m_header->hide();
+    m_headerBox->addWidget(m_header);
+    column->addLayout(m_headerBox);
+    m_group = new QFrame(this);
+    m_group->setObjectName(QStringLiteral("group"));
+    m_group->setStyleSheet(
+        QStringLiteral("#group { background: rgba(128,128,128,26); border-radius: 10px; }"));
+    m_rows = new QVBoxLayout(m_group);
+    m_rows->setContentsMargins(12, 4, 12, 4);
+    m_rows->setSpacing(0);
+    column->addWidget(m_group);
+    m_footer = makeLabel({}, this, true);
+    setSecondary(m_footer, 11);
+    m_footer->hide();
+    column->addWidget(m_footer);
+}
+
+void FormSection::setHeader(const QString& text) {
+    m_header->setText(text);
+    m_header->setVisible(!text.isEmpty());
+}
+
+void FormSection::setHeaderWidget(QWidget* widget) {
+    m_header->hide();
+    m_headerBox->addWidget(widget);
+}
+
+void FormSection::setFooter(const QString& text) {
+    m_footer->setText(text);
+    m_footer->setVisible(!text.isEmpty());
+}
+
+void FormSection::addRow(QWidget* row) {
+    row->setParent(m_group);
+    m_rows->addWidget(row);
+}
+
+LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 6, 0, 6);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    LabelledRow result{row, makeLabel(title, row, true), makeLabel(detail, row, true)};
+    setSecondary(result.detail, 11);
+    result.detail->setVisible(!detail.isEmpty());
+    texts->addWidget(result.title);
+    texts->addWidget(result.detail);
+    line->addLayout(texts, 1);
+    if (value)
+        line->addWidget(value, 0, Qt::AlignVCenter);
+    return result;
+}
+
+SwitchRow switchRow(const QString& title, const QString& detail) {
+    auto* toggle = new QCheckBox;
+    toggle->setAccessibleName(title);
+    const LabelledRow row = labelledRow(title, detail, toggle);
+    return {row.row, toggle, row.detail};
+}
+
+QScrollArea* formScroller(QWidget* content) {
+    auto* scroller = new QScrollArea;
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(content);
+    return scroller;
+}
+
+} // namespace plenthorn
+
+#include <QPushButton>
+
+namespace plenthorn {
+
+void setProminent(QPushButton* button, bool prominent) {
+    button->setProperty("prominent", prominent);
+    button->setStyleSheet(prominent
+                              ? QStringLiteral("QPushButton { background: palette(highlight); color: "
+                                               "palette(highlighted-text); border-radius: 6px; padding: 4px "
+                                               "14px; } QPushButton:disabled { background: "
+                                               "rgba(128,128,128,90); }")
+                              : QString());
+}
+
+bool isProminent(const QPushButton* button) {
+    return button->property("prominent").toBool();
+}
+
+void setLinkLook(QPushButton* button) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); border: none; }"));
+}
+
+} // namespace plenthorn

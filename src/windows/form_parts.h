@@ -1,0 +1,71 @@
+#pragma once
+// The pieces of the settings pages' grouped forms: a section (optional header, rounded group, optional
+// footer), labelled rows, switches with a second line, and text styles.
+#include <QCheckBox>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+class QScrollArea;
+
+namespace plenthorn {
+
+enum class TextStyle { body, bodyMedium, callout, caption, secondary, tertiary };
+
+// A label for text that comes from outside or from tr(): always plain text, never markup.
+QLabel* makeLabel(const QString& text, QWidget* parent = nullptr, bool wraps = false);
+void setSecondary(QLabel* label, double pointSize = 0);
+void setTertiary(QLabel* label, double pointSize = 0);
+void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight = QFont::Normal);
+
+class FormSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormSection(QWidget* parent = nullptr);
+
+    void setHeader(const QString& text);
+    // Replaces the header's text by a row of widgets.
+    void setHeaderWidget(QWidget* widget);
+    void setFooter(const QString& text);
+    // Rows go into the group, top to bottom.
+    void addRow(QWidget* row);
+    QLabel* headerLabel() const { return m_header; }
+    QLabel* footerLabel() const { return m_footer; }
+
+private:
+    QVBoxLayout* m_headerBox;
+    QLabel* m_header;
+    QWidget* m_group;
+    QVBoxLayout* m_rows;
+    QLabel* m_footer;
+};
+
+// Title over an optional second line on the left, `value` on the right.
+struct LabelledRow {
+    QWidget* row;
+    QLabel* title;
+    QLabel* detail;
+};
+LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value);
+
+// A switch with its title and second line; the detail label is exposed for texts that change.
+struct SwitchRow {
+    QWidget* row;
+    QCheckBox* toggle;
+    QLabel* detail;
+};
+SwitchRow switchRow(const QString& title, const QString& detail);
+
+// The vertical scroller that holds a page's sections.
+QScrollArea* formScroller(QWidget* content);
+
+} // namespace plenthorn
+
+class QPushButton;
+namespace plenthorn {
+// The filled look in the accent colour, or back to the standard look.
+void setProminent(QPushButton* button, bool prominent);
+bool isProminent(const QPushButton* button);
+// A borderless button in the accent colour.
+void setLinkLook(QPushButton* button);
+} // namespace plenthorn

@@ -1,0 +1,73 @@
+#pragma once
+// The General page: launch at login, theme, per-setup appearance, software update and the two
+// permissions. No state of its own: it shows the model and the updater and calls them.
+#include "windows/form_parts.h"
+#include "windows/window_context.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+
+namespace plenthorn {
+
+// The software-update row's texts for the current state of the updater.
+struct UpdateRowTexts {
+    QString title;
+    QString detail; // may be empty
+    QString button;
+    bool showsDownloadIcon = false;
+    bool prominent = false;
+};
+UpdateRowTexts updateRowTexts(const std::optional<Updater::Pending>& pending, const QString& appVersion,
+                              const std::optional<QDateTime>& lastChecked, const QDateTime& now);
+QString automaticChecksDetail(bool automaticallyDownloads);
+QString themeTitle(AppAppearance appearance);
+// Opens the Login Items pane of the system settings.
+void openLoginItemsPane(UrlOpener& urls);
+
+// A permission: its title and detail, and either a green "On" or the action button.
+struct PermissionRow {
+    LabelledRow row;
+    QWidget* granted;
+    QPushButton* action;
+};
+
+class GeneralPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit GeneralPage(WindowContext& context, QWidget* parent = nullptr);
+
+    struct Controls {
+        QCheckBox* launchAtLogin;
+        QWidget* approvalRow;
+        QPushButton* openLoginItems;
+        QLabel* loginError;
+        QComboBox* theme;
+        QCheckBox* remembersDockStyle;
+        QCheckBox* automaticChecks;
+        QLabel* automaticChecksDetail;
+        QWidget* automaticDownloadsRow;
+        QCheckBox* automaticDownloads;
+        LabelledRow updateRow;
+        QLabel* updateIcon;
+        QPushButton* updateButton;
+        PermissionRow accessibility;
+        PermissionRow spaces;
+    };
+    const Controls& controls() const { return m_controls; }
+
+private:
+    QWidget* loginSection();
+    QWidget* themeSection();
+    QWidget* updateSection();
+    QWidget* permissionSection();
+    void connectControls();
+    void refresh();
+    void refreshUpdates();
+
+    WindowContext& m_context;
+    Controls m_controls{};
+};
+
+} // namespace plenthorn

@@ -1,0 +1,74 @@
+#pragma once
+// The welcome window: three steps (welcome, permission, ready) above a footer with Back, the step
+// dots and the step's primary button. "Done" ends onboarding, asks the entry to close the window and,
+// 0.35 s later, to open the menu-bar panel.
+#include "windows/window_context.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QShortcut;
+class QStackedWidget;
+
+namespace plenthorn {
+
+class StepDots;
+
+enum class OnboardingStep { welcome, permission, ready };
+
+// The footer's primary button for a step.
+struct PrimaryButton {
+    QString title;
+    bool prominent = false;
+    bool answersReturn = false;
+    bool finishes = false; // "Done" rather than a move to the next step
+};
+PrimaryButton primaryButton(OnboardingStep step, bool isTrusted);
+
+class OnboardingWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `openMenuBarPanel` runs 0.35 s after "Done", even when the window is gone by then; it must stay
+    // callable that long.
+    OnboardingWindow(WindowContext& context, std::function<void()> openMenuBarPanel,
+                     QWidget* parent = nullptr);
+
+    OnboardingStep step() const { return m_step; }
+    QWidget* stepPage() const;
+    QPushButton* backButton() const { return m_back; }
+    QPushButton* primary() const { return m_primary; }
+    // Whether Return presses the primary button now.
+    bool returnPressesPrimary() const;
+    StepDots* dots() const { return m_dots; }
+
+    // A step number outside 0…2 is ignored.
+    void go(int step);
+    void advance();
+    void back();
+    void finish();
+
+Q_SIGNALS:
+    // The entry closes the welcome window.
+    void dismissRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeFooter();
+    void refreshFooter();
+    void trustChanged();
+
+    WindowContext& m_context;
+    std::function<void()> m_openMenuBarPanel;
+    OnboardingStep m_step = OnboardingStep::welcome;
+    QStackedWidget* m_pages;
+    QPushButton* m_back;
+    QPushButton* m_primary;
+    StepDots* m_dots;
+    QShortcut* m_returnKey;
+};
+
+} // namespace plenthorn

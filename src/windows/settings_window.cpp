@@ -1,0 +1,130 @@
+#include "windows/settings_window.h"
+
+#include "windows/about_page.h"
+#include "windows/dock_page.h"
+#include "windows/form_parts.h"
+#include "windows/general_page.h"
+#include "windows/setups_page.h"
+#include "windows/symbol_image.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QWindow>
+
+namespace plenthorn {
+
+namespace {
+
+// The page's symbol in white on a rounded square of its tint.
+QIcon sidebarIcon(SettingsPage page) {
+    const SidebarSymbol symbol = icon(page);
+    QPixmap pixmap(QSize(22, 22) * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(symbol.tint);
+    p.drawRoundedRect(QRectF(0, 0, 22, 22), 5.5, 5.5);
+    p.drawPixmap(QPointF(4, 4), symbolImage(symbol.symbol, Qt::white, 14));
+    return QIcon(pixmap);
+}
+
+QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* window) {
+    switch (page) {
+    case SettingsPage::dock:
+        return new DockPage(context);
+    case SettingsPage::setups:
+        return new SetupsPage(context);
+    case SettingsPage::general:
+        return new GeneralPage(context);
+    case SettingsPage::about: {
+        auto* about = new AboutPage(context, 10,
+                                    SettingsWindow::tr("Plenthorn collects no data and never connects to "
+                                                       "the internet except to check for updates."));
+        QObject::connect(about, &AboutPage::openWindowRequested, window,
+                         &SettingsWindow::openWindowRequested);
+        return about;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent)
+    : QWidget(parent), m_context(context), m_navigation(navigation) {
+    setFixedSize(780, 680);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(makeSidebar());
+    auto* detail = new QVBoxLayout;
+    detail->setContentsMargins(0, 12, 0, 0);
+    m_title = makeLabel({}, this);
+    setFontSize(m_title, 14, QFont::Bold);
+    m_title->setContentsMargins(20, 0, 20, 4);
+    detail->addWidget(m_title);
+    m_pages = new QStackedWidget(this);
+    for (SettingsPage page : allSettingsPages)
+        m_pages->addWidget(makePage(page, context, this));
+    detail->addWidget(m_pages, 1);
+    columns->addLayout(detail, 1);
+
+    connect(&navigation, &SettingsNavigation::pageChanged, this, &SettingsWindow::showPage);
+    connect(&context.model, &AppModel::displaysChanged, this,
+            [this] { m_context.wallpapers.refresh(m_context.model.displays()); });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window)
+            m_context.model.refreshStatus();
+    });
+    showPage(navigation.page());
+}
+
+QWidget* SettingsWindow::makeSidebar() {
+    m_sidebar = new QListWidget(this);
+    m_sidebar->setFixedWidth(190);
+    m_sidebar->setIconSize(QSize(22, 22));
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setSpacing(2);
+    m_sidebar->setStyleSheet(
+        QStringLiteral("QListWidget { background: rgba(128,128,128,20); padding: 10px 8px; }"));
+    for (SettingsPage page : allSettingsPages)
+        m_sidebar->addItem(new QListWidgetItem(sidebarIcon(page), title(page)));
+    connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_navigation.setPage(allSettingsPages.at(static_cast<size_t>(row)));
+    });
+    return m_sidebar;
+}
+
+QWidget* SettingsWindow::currentPage() const {
+    return m_pages->currentWidget();
+}
+
+QWidget* SettingsWindow::page(SettingsPage page) const {
+    return m_pages->widget(static_cast<int>(page));
+}
+
+void SettingsWindow::showPage(SettingsPage page) {
+    const int index = static_cast<int>(page);
+    m_sidebar->setCurrentRow(index);
+    m_pages->setCurrentIndex(index);
+    m_title->setText(title(page));
+}
+
+void SettingsWindow::refreshOnShow() {
+    m_context.application.activate();
+    m_context.model.refreshStatus();
+    m_context.wallpapers.refresh(m_context.model.displays());
+}
+
+void SettingsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshOnShow();
+}
+
+} // namespace plenthorn

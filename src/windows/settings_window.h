@@ -1,0 +1,49 @@
+#pragma once
+// The settings window: a sidebar of pages on the left (bound to the navigation) and the chosen page
+// on the right, 780 × 680. While it exists it keeps the model's view of the system fresh: when shown,
+// when the displays change, and whenever any window of the application becomes key.
+#include "windows/settings_navigation.h"
+#include "windows/window_context.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+
+namespace plenthorn {
+
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `context` and `navigation` must outlive the window.
+    SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
+
+    QListWidget* sidebar() const { return m_sidebar; }
+    QLabel* pageTitle() const { return m_title; }
+    // The page shown now, and the page widget of each page.
+    QWidget* currentPage() const;
+    QWidget* page(SettingsPage page) const;
+
+    // What showing the window does; showEvent runs it.
+    void refreshOnShow();
+
+Q_SIGNALS:
+    // The About page's "Show Welcome Guide": the entry opens the window `id` ("welcome").
+    void openWindowRequested(const QString& id);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeSidebar();
+    void showPage(SettingsPage page);
+
+    WindowContext& m_context;
+    SettingsNavigation& m_navigation;
+    QListWidget* m_sidebar;
+    QLabel* m_title;
+    QStackedWidget* m_pages;
+};
+
+} // namespace plenthorn

@@ -1,0 +1,240 @@
+#include "windows/welcome_steps.h"
+
+#include "app/system_helpers.h"
+#include "windows/form_parts.h"
+#include "windows/symbol_image.h"
+
+#include <QCheckBox>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace plenthorn {
+
+namespace {
+
+QLabel* centred(QLabel* label) {
+    label->setAlignment(Qt::AlignHCenter);
+    return label;
+}
+
+QLabel* heading(const QString& text, double size) {
+    QLabel* label = centred(makeLabel(text, nullptr, true));
+    setFontSize(label, size, QFont::Bold);
+    return label;
+}
+
+QWidget* appIcon(const QIcon& icon) {
+    auto* label = new QLabel;
+    label->setPixmap(icon.pixmap(QSize(96, 96), 2.0));
+    label->setFixedSize(96, 96);
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 46));
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 5);
+    label->setGraphicsEffect(shadow);
+    return label;
+}
+
+QVBoxLayout* column(QWidget* owner) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    return layout;
+}
+
+void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
+    if (spaceAbove)
+        layout->addSpacing(spaceAbove);
+    layout->addWidget(widget, 0, Qt::AlignHCenter);
+}
+
+} // namespace
+
+WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(parent) {
+    QVBoxLayout* layout = column(this);
+    add(layout, appIcon(context.appIcon));
+    add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
+    QLabel* tagline = centred(makeLabel(
+        tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,
+        true));
+    setSecondary(tagline, 15);
+    add(layout, tagline, 6);
+    m_preview = new MenuBarPreview(context.platform.main, context.model.dockStyle().edge,
+                                   context.platform.wallClock.now(), this);
+    connect(&context.model, &AppModel::dockStyleChanged, m_preview,
+            [this, &model = context.model] { m_preview->setEdge(model.dockStyle().edge); });
+    add(layout, m_preview, 30);
+    layout->addSpacing(16);
+    QLabel* lives = centred(makeLabel(tr("Plenthorn lives in the menu bar"), this));
+    setFontSize(lives, 0, QFont::DemiBold);
+    add(layout, lives);
+    QLabel* explain =
+        centred(makeLabel(tr("It has no Dock icon or main window. Click this icon at the top of your "
+                             "screen any time to tholm the Dock, switch displays, or open settings."),
+                          this, true));
+    setSecondary(explain, 11);
+    add(layout, explain, 6);
+    QLabel* notch =
+        centred(makeLabel(tr("Don’t see it? On Macs with a notch, a crowded menu bar can hide icons "
+                             "behind the camera. Hold ⌘ and drag icons to rearrange them, or remove ones "
+                             "you don’t need."),
+                          this, true));
+    setTertiary(notch, 10);
+    add(layout, notch, 6 + 2);
+    layout->addStretch(1);
+}
+
+PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context) {
+    QVBoxLayout* layout = column(this);
+    add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), QColor(0, 122, 255)));
+    add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
+    QLabel* message = centred(makeLabel(
+        tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other displays from "
+           "summoning "
+           "the Dock and to find where the Dock is — it never reads what you type or what’s on screen.")
+            .arg(privacyPaneName(context.platform.system)),
+        this, true));
+    setSecondary(message);
+    add(layout, message, 8);
+    layout->addSpacing(28);
+    m_granted = makeDoneBadge(tr("Access granted"));
+    add(layout, m_granted);
+    m_actions = new QWidget(this);
+    auto* actions = new QVBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(10);
+    m_grant = new QPushButton(tr("Grant Access…"), m_actions);
+    setProminent(m_grant, true);
+    m_grant->setMinimumHeight(32);
+    m_openPane = new QPushButton(tr("Open Privacy & Security"), m_actions);
+    setLinkLook(m_openPane);
+    QLabel* updates = makeLabel(tr("This page updates as soon as access is on."), m_actions);
+    setTertiary(updates, 10);
+    actions->addWidget(m_grant, 0, Qt::AlignHCenter);
+    actions->addWidget(m_openPane, 0, Qt::AlignHCenter);
+    actions->addSpacing(4);
+    actions->addWidget(updates, 0, Qt::AlignHCenter);
+    add(layout, m_actions);
+    layout->addStretch(1);
+    connect(m_grant, &QPushButton::clicked, this, [this] { grantAccess(m_context); });
+    connect(m_openPane, &QPushButton::clicked, this, [this] { m_context.openAccessibilityPane(); });
+    connect(&context.model, &AppModel::isTrustedChanged, this, &PermissionStep::refresh);
+    refresh();
+}
+
+void PermissionStep::refresh() {
+    const bool trusted = m_context.model.isTrusted();
+    m_granted->setVisible(trusted);
+    m_actions->setVisible(!trusted);
+}
+
+ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+    QVBoxLayout* layout = column(this);
+    add(layout, makeStepIcon(QStringLiteral("checkmark"), QColor(52, 199, 89)));
+    add(layout, heading(tr("You’re all set"), 24), 14);
+    QLabel* message = centred(
+        makeLabel(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),
+                  this, true));
+    setSecondary(message, 11);
+    add(layout, message, 6);
+    layout->addSpacing(22);
+    m_card = new QWidget(this);
+    m_card->setObjectName(QStringLiteral("card"));
+    m_card->setStyleSheet(QStringLiteral("#card { background: rgba(128,128,128,18); border-radius: 12px; }"));
+    m_card->setMinimumWidth(440);
+    new QVBoxLayout(m_card);
+    m_card->layout()->setContentsMargins(14, 0, 14, 0);
+    m_card->layout()->setSpacing(0);
+    layout->addWidget(m_card);
+    layout->addStretch(1);
+    for (auto signal :
+         {&AppModel::isTrustedChanged, &AppModel::separateSpacesChanged, &AppModel::displaysChanged})
+        connect(&context.model, signal, this, &ReadyStep::rebuild);
+    rebuild();
+    // The switch is updated in place: rebuilding would delete it while it reports the flip.
+    connect(&context.model, &AppModel::launchAtLoginChanged, this, [this] {
+        const QSignalBlocker blocker(m_launchAtLogin);
+        m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
+    });
+}
+
+QList<ChecklistRow*> ReadyStep::rows() const {
+    return m_card->findChildren<ChecklistRow*>(Qt::FindDirectChildrenOnly);
+}
+
+void ReadyStep::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_context.model.refreshStatus();
+}
+
+namespace {
+
+QWidget* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin-left: 36px;"));
+    return line;
+}
+
+} // namespace
+
+void ReadyStep::rebuild() {
+    QLayout* card = m_card->layout();
+    while (QLayoutItem* item = card->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const AppModel& model = m_context.model;
+    const bool trusted = model.isTrusted();
+    card->addWidget(new ChecklistRow(trusted, std::nullopt, privacyPaneName(m_context.platform.system),
+                                     makeLabel(trusted ? tr("On") : tr("Needed to keep the Dock in place.")),
+                                     m_card));
+    card->addWidget(divider(m_card));
+    QWidget* spacesDetail = nullptr;
+    if (model.separateSpaces()) {
+        spacesDetail = makeLabel(tr("On"));
+    } else {
+        auto* open = new QPushButton(tr("Open Desktop & Dock"));
+        setLinkLook(open);
+        connect(open, &QPushButton::clicked, this, [this] { m_context.openDesktopAndDockPane(); });
+        spacesDetail = open;
+    }
+    card->addWidget(new ChecklistRow(model.separateSpaces(), std::nullopt,
+                                     tr("Displays have separate Spaces"), spacesDetail, m_card));
+    card->addWidget(divider(m_card));
+    const bool several = model.displays().size() >= 2;
+    card->addWidget(
+        new ChecklistRow(several, QStringLiteral("display.2"),
+                         several ? tr("Click a display in the menu bar panel to tholm the Dock to it.")
+                                 : tr("Connect another display and Plenthorn takes over."),
+                         nullptr, m_card));
+    card->addWidget(divider(m_card));
+    card->addWidget(launchRow());
+}
+
+QWidget* ReadyStep::launchRow() {
+    auto* row = new QWidget(m_card);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 8, 0, 8);
+    line->setSpacing(12);
+    auto* icon = new QLabel(row);
+    icon->setPixmap(symbolImage(QStringLiteral("power"), QColor(128, 128, 128), 15));
+    icon->setFixedWidth(24);
+    icon->setAlignment(Qt::AlignCenter);
+    line->addWidget(icon);
+    line->addWidget(makeLabel(tr("Launch at login"), row), 1);
+    line->addSpacing(8);
+    m_launchAtLogin = new QCheckBox(row);
+    m_launchAtLogin->setAccessibleName(tr("Launch at login"));
+    m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
+    connect(m_launchAtLogin, &QCheckBox::toggled, this,
+            [this](bool on) { m_context.model.setLaunchAtLogin(on); });
+    line->addWidget(m_launchAtLogin);
+    return row;
+}
+
+} // namespace plenthorn

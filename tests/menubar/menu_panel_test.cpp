@@ -1,0 +1,188 @@
+// The menu panel per state: the permission notice and switch, the update banner, the setup row, the
+// command rows and what they call; and renders of a few states into the build folder.
+#include "app/model_fixture.h"
+#include "app/updater.h"
+#include "menubar/app_status_icon.h"
+#include "menubar/edge_picker.h"
+#include "menubar/menu_panel.h"
+#include "menubar/menu_row_button.h"
+#include "menubar/update_banner.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <iostream>
+
+using namespace plenthorn;
+using namespace plenthorn::testing;
+using Command = MenuPanel::Command;
+
+namespace {
+
+class MenuPanelTest : public ::testing::Test {
+protected:
+    ModelWorld w;
+    MemoryUserDefaults updaterDefaults;
+    sim::UpdateFramework& framework = w.desktop.updateFramework();
+    Updater updater{updaterDefaults, framework, w.desktop.application(), w.executor, QStringLiteral("41")};
+    std::unique_ptr<MenuPanel> panel;
+
+    MenuPanel& open(bool start = true) {
+        if (start)
+            w.started();
+        else
+            w.make();
+        updater.start();
+        w.executor.runUntilIdle();
+        panel = std::make_unique<MenuPanel>(
+            MenuPanelServices{*w.model, updater, w.wallpapers, w.desktop.application(), w.platform()});
+        return *panel;
+    }
+    ~MenuPanelTest() override { panel.reset(); }
+};
+
+TEST_F(MenuPanelTest, WithoutThePermissionTheSwitchIsDisabledAndTheNoticeAsksForIt) {
+    w.desktop.accessibility().setTrusted(false);
+    w.desktop.operatingSystem().setVersion({27, 0, 0});
+    MenuPanel& p = open();
+    EXPECT_EQ(p.statusLabel()->text(), "Needs Permission");
+    EXPECT_FALSE(p.permissionNotice()->isHidden());
+    EXPECT_EQ(
+        p.permissionMessage()->text(),
+        QString::fromUtf8("Turn on Plenthorn in Privacy & Security › Device Control and Data Access to keep "
+                          "the Dock in place."));
+    EXPECT_FALSE(p.tholmSwitch()->isEnabled());
+    EXPECT_TRUE(p.tholmSwitch()->isChecked()); // still shows the stored setting
+
+    p.grantButton()->click();
+    EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), 1);
+    EXPECT_EQ(w.model->permissionTimerInterval(), std::optional<Duration>(seconds(1)));
+    w.desktop.accessibility().setTrusted(true);
+    w.executor.advance(seconds(1));
+    EXPECT_TRUE(p.permissionNotice()->isHidden());
+    EXPECT_TRUE(p.tholmSwitch()->isEnabled());
+    EXPECT_NE(p.statusIcon()->status(), TholmStatus::needsPermission);
+}
+
+TEST_F(MenuPanelTest, TheSwitchWritesTheSettingAndFollowsIt) {
+    MenuPanel& p = open();
+    p.tholmSwitch()->click();
+    EXPECT_FALSE(w.model->isTholmEnabled());
+    EXPECT_EQ(p.statusLabel()->text(), "Paused");
+    w.model->setTholmEnabled(true);
+    EXPECT_TRUE(p.tholmSwitch()->isChecked());
+}
+
+TEST_F(MenuPanelTest, UpdateBannerFollowsThePendingUpdateAndRunsTheCheck) {
+    MenuPanel& p = open();
+    const auto bannerShown = [&] {
+        return p.updateBanner() && !p.updateBanner()->parentWidget()->isHidden();
+    };
+    EXPECT_FALSE(bannerShown());
+    const UpdateItem item{QStringLiteral("1.4"), QStringLiteral("42")};
+    framework.findUpdate(item);
+    ASSERT_TRUE(bannerShown());
+    EXPECT_EQ(p.updateBanner()->titleLabel()->text(), "Plenthorn 1.4 is available");
+    EXPECT_EQ(p.updateBanner()->button()->text(), QString::fromUtf8("Update…"));
+    EXPECT_EQ(p.updateBanner()->versionLabel()->text(), "Current version 1.0");
+    (void)framework.scheduleInstallOnQuit(item);
+    EXPECT_EQ(p.updateBanner()->titleLabel()->text(), "Plenthorn 1.4 is ready to install");
+    EXPECT_EQ(p.updateBanner()->button()->text(), "Restart to Update");
+
+    // The banner's button and the command row run the same check, after bringing the application forward.
+    framework.updater().setCanCheckForUpdates(false);
+    w.executor.runUntilIdle();
+    EXPECT_FALSE(p.commandRow(Command::checkForUpdates)->isEnabled());
+    EXPECT_FALSE(p.commandRow(Command::checkForUpdates)->isHidden());
+    framework.updater().setCanCheckForUpdates(true);
+    w.executor.runUntilIdle();
+    EXPECT_TRUE(p.commandRow(Command::checkForUpdates)->isEnabled());
+    const int activations = w.desktop.application().activations();
+    p.updateBanner()->button()->click();
+    p.commandRow(Command::checkForUpdates)->click();
+    EXPECT_EQ(framework.checkActions(), 2);
+    EXPECT_EQ(w.desktop.application().activations(), activations + 2);
+}
+
+TEST_F(MenuPanelTest, MoveDockNowShowsOnlyWhileTheMoveFailed) {
+    MenuPanel& p = open();
+    MenuRowButton* moveNow = p.commandRow(Command::moveDockNow);
+    EXPECT_TRUE(moveNow->isHidden());
+    w.desktop.dockPlacement().parameters().pushThreshold = 1000; // pushes never summon it
+    w.model->tholmDock(QStringLiteral("UUID-2"));
+    w.settle();
+    ASSERT_EQ(w.model->status(), TholmStatus::failed);
+    EXPECT_FALSE(moveNow->isHidden());
+    EXPECT_EQ(p.statusLabel()->text(), QString::fromUtf8("Couldn’t Move the Dock"));
+    moveNow->click();
+    EXPECT_FALSE(w.model->lastMoveFailed());
+    EXPECT_TRUE(moveNow->isHidden());
+}
+
+TEST_F(MenuPanelTest, SetupRowShowsTheActiveSetupAndItsEdgePicker) {
+    MenuPanel& p = open();
+    ASSERT_TRUE(w.model->activeSetup());
+    EXPECT_FALSE(p.setupRow()->isHidden());
+    EXPECT_EQ(p.setupName()->text(), w.model->activeSetup()->displayName());
+    EXPECT_TRUE(p.edgePicker()->button(DockEdge::bottom)->isSelected());
+    p.edgePicker()->button(DockEdge::left)->click();
+    w.settle();
+    EXPECT_EQ(w.model->dockStyle().edge, DockEdge::left);
+    EXPECT_TRUE(p.edgePicker()->button(DockEdge::left)->isSelected());
+
+    const MenuArrangement a = p.arrangement();
+    EXPECT_EQ(a.displays.size(), 2u);
+    EXPECT_EQ(a.targetUUID, w.model->activeSetup()->targetDisplayUUID);
+    EXPECT_EQ(a.style, w.model->dockStyle());
+    for (const DisplaySnapshot& d : a.displays)
+        EXPECT_EQ(a.unavailableUUIDs.contains(d.uuid), !a.tholmEdges.contains(d.uuid));
+}
+
+TEST_F(MenuPanelTest, WithoutAnActiveSetupThereIsNoSetupRowNorTarget) {
+    MenuPanel& p = open(false);
+    EXPECT_TRUE(p.setupRow()->isHidden());
+    EXPECT_FALSE(p.arrangement().targetUUID);
+}
+
+TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
+    MenuPanel& p = open();
+    QStringList opened;
+    QObject::connect(&p, &MenuPanel::openWindowRequested, [&](const QString& id) { opened << id; });
+    const int activations = w.desktop.application().activations();
+    p.commandRow(Command::settings)->click();
+    EXPECT_EQ(opened, QStringList{"settings"});
+    EXPECT_EQ(w.desktop.application().activations(), activations + 1);
+    p.commandRow(Command::quit)->click();
+    EXPECT_EQ(w.desktop.application().terminations(), 1);
+}
+
+QString save(const QImage& image, const QString& name) {
+    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name + ".png";
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    std::cout << "render: " << path.toStdString() << '\n';
+    return path;
+}
+
+TEST_F(MenuPanelTest, RendersTheStates) {
+    w.desktop.accessibility().setTrusted(false);
+    MenuPanel& p = open();
+    p.show();
+    save(p.grab().toImage(), "panel-needs-permission");
+    w.desktop.accessibility().setTrusted(true);
+    w.executor.advance(seconds(5));
+    framework.findUpdate(UpdateItem{QStringLiteral("1.4"), QStringLiteral("42")});
+    p.adjustSize();
+    save(p.grab().toImage(), "panel-update-available");
+    w.desktop.dockPlacement().parameters().pushThreshold = 1000;
+    w.model->tholmDock(QStringLiteral("UUID-2"));
+    w.settle();
+    p.adjustSize();
+    const QImage failed = p.grab().toImage();
+    save(failed, "panel-failed");
+    EXPECT_EQ(failed.width(), 320);
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// The shared controls: the edge picker's states and clicks, the notices' texts and actions, the
+// command row's highlight.
+#include "app/model_fixture.h"
+#include "app/system_actions.h"
+#include "menubar/edge_picker.h"
+#include "menubar/menu_row_button.h"
+#include "menubar/notice_card.h"
+#include "menubar/symbol_tile.h"
+#include "menubar/system_symbol.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+using namespace plenthorn;
+using namespace plenthorn::testing;
+
+namespace {
+
+// A real press and release at the widget's centre, as the pointer would give.
+void clickAt(QWidget* widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+const QString unavailableTip =
+    QString::fromUtf8("This edge touches another display, so the Dock can’t sit here.");
+
+TEST(EdgePicker, DimsAndDisablesUnavailableEdgesAndKeepsTheSelectionDrawn) {
+    const struct {
+        DockEdge selection;
+        std::set<DockEdge> available;
+    } cases[] = {
+        {DockEdge::bottom, {DockEdge::left, DockEdge::bottom, DockEdge::right}},
+        {DockEdge::bottom, {}},
+        {DockEdge::right, {DockEdge::left, DockEdge::bottom}},
+    };
+    for (const auto& c : cases) {
+        for (const bool compact : {true, false}) {
+            std::vector<DockEdge> chosen;
+            EdgePicker picker(c.selection, c.available, compact, [&](DockEdge e) { chosen.push_back(e); });
+            std::vector<DockEdge> expected;
+            for (DockEdge edge : allDockEdges) {
+                EdgePickerButton* button = picker.button(edge);
+                const bool available = c.available.contains(edge);
+                SCOPED_TRACE(displayName(edge).toStdString());
+                EXPECT_EQ(button->isEnabled(), available);
+                EXPECT_EQ(button->contentOpacity(), available ? 1.0 : 0.35);
+                EXPECT_EQ(button->isSelected(), edge == c.selection);
+                EXPECT_EQ(button->toolTip(), available ? displayName(edge) : unavailableTip);
+                EXPECT_EQ(button->accessibleName(), displayName(edge));
+                clickAt(button);
+                if (available)
+                    expected.push_back(edge);
+            }
+            EXPECT_EQ(chosen, expected);
+            // Clicking never moves the selection by itself.
+            for (DockEdge edge : allDockEdges)
+                EXPECT_EQ(picker.button(edge)->isSelected(), edge == c.selection);
+        }
+    }
+}
+
+TEST(EdgePicker, CompactFormHasNoNamesAndFollowsNewValues) {
+    EdgePicker compact(DockEdge::left, {DockEdge::left}, true, {});
+    EdgePicker regular(DockEdge::left, {DockEdge::left}, false, {});
+    EXPECT_EQ(compact.button(DockEdge::bottom)->sizeHint(), QSize(32, 22));
+    EXPECT_GT(regular.button(DockEdge::bottom)->sizeHint().height(), 38 + 6);
+    compact.setSelection(DockEdge::right);
+    compact.setAvailable({DockEdge::right});
+    EXPECT_TRUE(compact.button(DockEdge::right)->isSelected());
+    EXPECT_TRUE(compact.button(DockEdge::right)->isEnabled());
+    EXPECT_FALSE(compact.button(DockEdge::left)->isEnabled());
+}
+
+TEST(EdgeGlyph, BarSitsAgainstItsEdgeWithTheInset) {
+    const QRectF frame(0, 0, 58, 38);
+    EXPECT_EQ(edgeGlyphBar(frame, DockEdge::bottom, false), QRectF(14, 29.5, 30, 4.5));
+    EXPECT_EQ(edgeGlyphBar(frame, DockEdge::left, false), QRectF(4, 9, 4.5, 20));
+    EXPECT_EQ(edgeGlyphBar(QRectF(0, 0, 32, 22), DockEdge::right, true), QRectF(26, 5.5, 3, 11));
+}
+
+class NoticeTest : public ModelTest {};
+
+TEST_F(NoticeTest, AccessibilityNoticeNamesThePaneAndAsksAgainOnEachPress) {
+    w.desktop.operatingSystem().setVersion({27, 0, 0});
+    AppModel& model = w.started();
+    AccessibilityNotice notice(model, w.platform());
+    EXPECT_EQ(notice.titleLabel()->text(), "Allow Plenthorn to keep the Dock in place");
+    EXPECT_EQ(
+        notice.messageLabel()->text(),
+        QString::fromUtf8("Turn on Plenthorn in Privacy & Security › Device Control and Data Access. "
+                          "Plenthorn uses it only to stop other displays from summoning the Dock and to "
+                          "find where the Dock is — it never reads what you type or what’s on screen."));
+    EXPECT_EQ(notice.grantButton()->text(), QString::fromUtf8("Grant Access…"));
+    for (int press = 1; press <= 2; ++press) {
+        notice.grantButton()->click();
+        EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), press);
+        EXPECT_EQ(model.permissionTimerInterval(), std::optional<Duration>(seconds(1)));
+    }
+    w.desktop.urls().clear();
+    notice.openPaneButton()->click();
+    ASSERT_EQ(w.desktop.urls().opened().size(), 1);
+    EXPECT_EQ(w.desktop.urls().opened().front().toString(),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+}
+
+TEST_F(NoticeTest, SeparateSpacesNoticeOpensDesktopAndDock) {
+    SeparateSpacesNotice notice(w.desktop.urls());
+    EXPECT_EQ(notice.titleLabel()->text(), QString::fromUtf8("Turn on “Displays have separate Spaces”"));
+    EXPECT_TRUE(notice.messageLabel()->wordWrap());
+    notice.openPaneButton()->click();
+    ASSERT_EQ(w.desktop.urls().opened().size(), 1);
+    EXPECT_EQ(w.desktop.urls().opened().front().toString(),
+              "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
+}
+
+TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
+    EXPECT_EQ(MenuRowButtonStyle::fillOpacity(false, false), 0);
+    EXPECT_EQ(MenuRowButtonStyle::fillOpacity(false, true), 0.08);
+    EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, false), 0.14);
+    EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, true), 0.14);
+}
+
+TEST(SystemSymbol, EveryUsedSymbolIsDrawn) {
+    for (const char* name : {"hand.raised.fill", "exclamationmark", "rectangle.split.3x1.fill",
+                             "rectangle.stack", "rectangle.stack.fill", "dock.rectangle", "gearshape",
+                             "gearshape.fill", "info", "arrow.uturn.backward", "arrow.clockwise",
+                             "arrow.down.circle", "arrow.down.circle.fill", "power"}) {
+        const QRectF bounds = systemSymbolPath(QString::fromUtf8(name), 20).boundingRect();
+        EXPECT_GT(std::max(bounds.width(), bounds.height()), 8) << name;
+        EXPECT_LE(bounds.width(), 21) << name;
+        EXPECT_LE(bounds.height(), 21) << name;
+    }
+    EXPECT_TRUE(systemSymbolPath("no.such.symbol", 20).isEmpty());
+}
+
+} // namespace

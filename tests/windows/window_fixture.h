@@ -1,0 +1,50 @@
+#pragma once
+// A started model on the simulated desktop, an updater, and the context the windows are built with;
+// the pane openers count their calls.
+#include "app/model_fixture.h"
+#include "app/updater.h"
+#include "windows/window_context.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include <memory>
+
+namespace plenthorn::testing {
+
+struct WindowWorld : ModelWorld {
+    Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
+                    QStringLiteral("1")};
+    int accessibilityPaneOpens = 0;
+    int desktopPaneOpens = 0;
+    std::unique_ptr<WindowContext> context;
+
+    WindowWorld() {
+        started();
+        context = std::make_unique<WindowContext>(
+            WindowContext{*model, updater, desktop.application(), platform(), wallpapers, QIcon(),
+                          [this] { ++accessibilityPaneOpens; }, [this] { ++desktopPaneOpens; }});
+    }
+    ~WindowWorld() { context.reset(); }
+
+    // Two remembered setups: the active one (displays 1 and 2) and an older one (1, 2 and 3).
+    void rememberSecondSetup() {
+        attach(3, {3840, 0, 1920, 1080});
+        settle();
+        desktop.displayWorld().detach(3);
+        settle();
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowWorld w;
+};
+
+// Shown as far as the widget's own ancestors decide (the window itself is never shown in tests).
+inline bool shown(const QWidget* widget) {
+    return !widget->isHidden() && (!widget->parentWidget() || widget->parentWidget()->isVisible() ||
+                                   !widget->parentWidget()->isHidden());
+}
+
+} // namespace plenthorn::testing
