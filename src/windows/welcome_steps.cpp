@@ -45,10 +45,15 @@ QVBoxLayout* column(QWidget* owner) {
     return layout;
 }
 
+// Wrapping texts take the full width (their lines are centred); everything else is centred.
 void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
     if (spaceAbove)
         layout->addSpacing(spaceAbove);
-    layout->addWidget(widget, 0, Qt::AlignHCenter);
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label && label->wordWrap())
+        layout->addWidget(widget);
+    else
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
 }
 
 } // namespace
