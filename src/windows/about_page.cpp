@@ -54,7 +54,7 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
         tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,
         true);
     tagline->setAlignment(Qt::AlignHCenter);
-    tagline->setMaximumWidth(360);
+    tagline->setFixedWidth(360);
     setSecondary(tagline);
     column->addWidget(tagline, 0, Qt::AlignHCenter);
     column->addSpacing(18);
@@ -68,7 +68,7 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
     auto* note = makeLabel(privacyNote, this, true);
     note->setAlignment(Qt::AlignHCenter);
     setTertiary(note, 10);
-    column->addWidget(note, 0, Qt::AlignHCenter);
+    column->addWidget(note);
     column->addSpacing(22);
 
     connect(m_update, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });

@@ -168,7 +168,7 @@ QWidget* GeneralPage::permissionSection() {
         tr("Keeps the pointer from summoning the Dock on other displays."), tr("Grant Access…"));
     m_controls.spaces = permissionRow(tr("Displays have separate Spaces"),
                                       tr("Required by macOS for the Dock to appear on any display."),
-                                      tr("Open Desktop & Dock"));
+                                      tr("Open Desktop & Dock").replace(u'&', QStringLiteral("&&")));
     section->addRow(m_controls.accessibility.row.row);
     section->addRow(m_controls.spaces.row.row);
     return section;

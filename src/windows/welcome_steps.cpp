@@ -45,10 +45,15 @@ QVBoxLayout* column(QWidget* owner) {
     return layout;
 }
 
+// Wrapping texts take the full width (their lines are centred); everything else is centred.
 void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
     if (spaceAbove)
         layout->addSpacing(spaceAbove);
-    layout->addWidget(widget, 0, Qt::AlignHCenter);
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (label && label->wordWrap())
+        layout->addWidget(widget);
+    else
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
 }
 
 } // namespace
@@ -110,7 +115,8 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     m_grant = new QPushButton(tr("Grant Access…"), m_actions);
     setProminent(m_grant, true);
     m_grant->setMinimumHeight(32);
-    m_openPane = new QPushButton(tr("Open Privacy & Security"), m_actions);
+    m_openPane =
+        new QPushButton(tr("Open Privacy & Security").replace(u'&', QStringLiteral("&&")), m_actions);
     setLinkLook(m_openPane);
     QLabel* updates = makeLabel(tr("This page updates as soon as access is on."), m_actions);
     setTertiary(updates, 10);
@@ -198,7 +204,7 @@ void ReadyStep::rebuild() {
     if (model.separateSpaces()) {
         spacesDetail = makeLabel(tr("On"));
     } else {
-        auto* open = new QPushButton(tr("Open Desktop & Dock"));
+        auto* open = new QPushButton(tr("Open Desktop & Dock").replace(u'&', QStringLiteral("&&")));
         setLinkLook(open);
         connect(open, &QPushButton::clicked, this, [this] { m_context.openDesktopAndDockPane(); });
         spacesDetail = open;
