@@ -156,3 +156,12 @@ void EdgeGuard::reenableTap() {
 }
 
 } // namespace plenthorn
+
+namespace plenthorn {
+
+bool EdgeGuard::isRunning() const {
+    std::lock_guard lock(m_state);
+    return m_tap != nullptr;
+}
+
+} // namespace plenthorn

@@ -44,6 +44,8 @@ public:
     bool start();
     // Removes the tap, if any, and stops its thread's run loop without waiting for the thread.
     void stop();
+    // Whether a tap is installed (between a successful start and the next stop).
+    bool isRunning() const;
 
     // The tap's callback; `userData` is the guard, not owned.
     static Event* tapCallback(EventTapProxy* proxy, EventType type, Event* event, void* userData);
@@ -69,7 +71,7 @@ private:
     mutable std::mutex m_planLock;
     GuardPlan m_plan;
 
-    std::mutex m_state; // serialises start and stop and guards the three fields below
+    mutable std::mutex m_state; // serialises start and stop and guards the three fields below
     EventTapRef m_tap;
     std::unique_ptr<TapThread> m_thread;
     RunLoopRef m_runLoop;

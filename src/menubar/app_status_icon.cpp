@@ -2,6 +2,7 @@
 
 #include "menubar/animation_ticker.h"
 #include "menubar/dock_logo_painter.h"
+#include "menubar/image_effects.h"
 #include "menubar/soft_shadow.h"
 
 #include <QAccessibleWidget>
@@ -30,23 +31,6 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* icon = qobject_cast<AppStatusIcon*>(object))
         return new HiddenFromAccessibility(icon);
     return nullptr;
-}
-
-// Moves each pixel toward its luminance; works on premultiplied pixels since it is linear.
-void desaturate(QImage& image, double saturation) {
-    if (saturation >= 1)
-        return;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = row[x];
-            const double lum = 0.2126 * qRed(c) + 0.7152 * qGreen(c) + 0.0722 * qBlue(c);
-            const auto mix = [&](int v) {
-                return static_cast<int>(std::lround(lum + saturation * (v - lum)));
-            };
-            row[x] = qRgba(mix(qRed(c)), mix(qGreen(c)), mix(qBlue(c)), qAlpha(c));
-        }
-    }
 }
 
 QColor mixed(const QColor& a, const QColor& b, double t) {

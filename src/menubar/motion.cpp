@@ -25,13 +25,20 @@ double springProgress(const Motion& m, double t) {
     return 1 - std::exp(-decay * t) * (std::cos(wd * t) + decay / wd * std::sin(wd * t));
 }
 
-// The platform's standard ease-in curve.
+QEasingCurve bezier(QPointF c1, QPointF c2) {
+    QEasingCurve c(QEasingCurve::BezierSpline);
+    c.addCubicBezierSegment(c1, c2, QPointF(1, 1));
+    return c;
+}
+
+// The platform's standard ease-in and ease-out curves.
 double easeIn(double x) {
-    static const QEasingCurve curve = [] {
-        QEasingCurve c(QEasingCurve::BezierSpline);
-        c.addCubicBezierSegment(QPointF(0.42, 0), QPointF(1, 1), QPointF(1, 1));
-        return c;
-    }();
+    static const QEasingCurve curve = bezier(QPointF(0.42, 0), QPointF(1, 1));
+    return curve.valueForProgress(x);
+}
+
+double easeOut(double x) {
+    static const QEasingCurve curve = bezier(QPointF(0, 0), QPointF(0.58, 1));
     return curve.valueForProgress(x);
 }
 
@@ -46,6 +53,7 @@ double settleTime(const Motion& m) {
     case Motion::Kind::instant:
         return 0;
     case Motion::Kind::easeIn:
+    case Motion::Kind::easeOut:
         return m.duration;
     case Motion::Kind::spring:
         break;
@@ -63,6 +71,8 @@ double progress(const Motion& m, double elapsed) {
         return 1;
     if (m.kind == Motion::Kind::easeIn)
         return easeIn(elapsed / m.duration);
+    if (m.kind == Motion::Kind::easeOut)
+        return easeOut(elapsed / m.duration);
     return springProgress(m, elapsed);
 }
 

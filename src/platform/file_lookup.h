@@ -1,5 +1,6 @@
 #pragma once
-// Asking the file system about a path without opening it, and the user's home folder. Main thread.
+// Asking the file system about a path without opening it, and the user's home folder. Safe on any
+// thread (the Dock's items are checked off the main thread).
 #include <QString>
 #include <QUrl>
 

@@ -9,6 +9,7 @@
 #include "platform/dynamic_loader.h"
 #include "platform/event_tap.h"
 #include "platform/executor.h"
+#include "platform/file_icons.h"
 #include "platform/file_lookup.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -51,6 +52,7 @@ struct Platform {
     Thumbnailer& thumbnails;
     PointerEvents& pointerEvents;
     Cursor& cursor;
+    FileIcons& fileIcons;
 };
 
 } // namespace plenthorn

@@ -39,6 +39,7 @@ struct SimWorld {
             .thumbnails = desktop.fileTree(),
             .pointerEvents = desktop.pointerEvents(),
             .cursor = desktop.cursor(),
+            .fileIcons = desktop.fileIcons(),
         };
     }
 };

@@ -39,6 +39,7 @@ PlenthornApp::~PlenthornApp() {
     m_background.reset();
     m_executor.discardAll();
     m_delegate.reset();
+    m_dockContents.reset();
     m_updater.reset();
     m_model.reset();
     m_executor.discardAll();
@@ -69,6 +70,7 @@ Platform PlenthornApp::platform() {
         .thumbnails = m_thumbnails,
         .pointerEvents = m_desktop.pointerEvents(),
         .cursor = m_desktop.cursor(),
+        .fileIcons = m_desktop.fileIcons(),
     };
 }
 

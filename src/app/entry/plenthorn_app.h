@@ -10,6 +10,7 @@
 #include "app/entry/menu_bar_extra.h"
 #include "app/entry/scene_windows.h"
 #include "app/updater.h"
+#include "menubar/dock_contents.h"
 #include "platform/host/app_bundle_info.h"
 #include "platform/host/desktop_url_opener.h"
 #include "platform/host/image_reader_thumbnailer.h"
@@ -71,6 +72,9 @@ private:
     std::unique_ptr<Wallpapers> m_wallpapers;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<Updater> m_updater;
+    // The Dock's items for the previews of the panel and the windows; the Dock's entries name
+    // simulated applications, so they are read, and their icons drawn, from the simulation.
+    std::unique_ptr<DockContents> m_dockContents;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<SceneWindows> m_windows;
     std::unique_ptr<MenuBarExtra> m_menuBarExtra;

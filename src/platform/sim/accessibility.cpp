@@ -19,9 +19,10 @@ constexpr int applicationIndex = -1;
 
 class SimElement final : public AXElement {
 public:
-    SimElement(std::int32_t pid, int index) : pid(pid), index(index) {}
+    SimElement(std::int32_t pid, int index, int serial = 0) : pid(pid), index(index), serial(serial) {}
     const std::int32_t pid;
-    const int index; // the child's place among the Dock's configured children; -1: the application
+    const int index;  // the child's place among the Dock's configured children; -1: the application
+    const int serial; // application elements: the how-manieth created
     mutable std::optional<float> timeout;
 };
 
@@ -41,10 +42,8 @@ const SimValue* simValue(const AXValueRef& value) {
 } // namespace
 
 AXElementRef Accessibility::createApplicationElement(ProcessId pid) {
-    ++m_created;
-    auto element = std::make_shared<const SimElement>(pid, applicationIndex);
-    m_lastApplication = element;
-    return element;
+    m_lastApplicationTimeout.reset();
+    return std::make_shared<const SimElement>(pid, applicationIndex, ++m_created);
 }
 
 std::int32_t Accessibility::setMessagingTimeout(const AXElementRef& element, float seconds) {
@@ -52,12 +51,9 @@ std::int32_t Accessibility::setMessagingTimeout(const AXElementRef& element, flo
     if (!e || !(seconds >= 0))
         return axError::illegalArgument;
     e->timeout = seconds;
+    if (e->index == applicationIndex && e->serial == m_created)
+        m_lastApplicationTimeout = seconds;
     return axError::success;
-}
-
-std::optional<float> Accessibility::lastApplicationTimeout() const {
-    const auto element = m_lastApplication.lock();
-    return element ? static_cast<const SimElement&>(*element).timeout : std::nullopt;
 }
 
 void Accessibility::attachDock(const DockProcess* process, const DockPlacement* placement) {

@@ -65,7 +65,7 @@ public:
 
     int applicationElementsCreated() const { return m_created; }
     // The messaging timeout of the most recently created application element.
-    std::optional<float> lastApplicationTimeout() const;
+    std::optional<float> lastApplicationTimeout() const { return m_lastApplicationTimeout; }
 
 private:
     std::int32_t answer(const AXElementRef& element, const QString& attribute, AXAttributeValue& value);
@@ -79,7 +79,7 @@ private:
     std::map<std::pair<Target, QString>, Answer> m_overrides;
     Duration m_responseTime{};
     int m_created = 0;
-    std::weak_ptr<const AXElement> m_lastApplication;
+    std::optional<float> m_lastApplicationTimeout;
 };
 
 } // namespace plenthorn::sim

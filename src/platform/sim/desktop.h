@@ -29,6 +29,7 @@
 #include "platform/sim/url_recorder.h"
 #include "platform/sim/virtual_wall_clock.h"
 #include "platform/sim/window_server.h"
+#include "platform/sim/workspace_icons.h"
 
 namespace plenthorn::sim {
 
@@ -71,6 +72,7 @@ public:
     Cursor& cursor() { return m_cursor; }
     // The current window server of its private library's functions while this lives.
     WindowServer& windowServer() { return m_windowServer; }
+    WorkspaceIcons& fileIcons() { return m_fileIcons; }
 
 private:
     Executor& m_clock;
@@ -101,6 +103,7 @@ private:
     PointerEvents m_pointerEvents{m_clock, m_pointer};
     WindowServer m_windowServer;
     Cursor m_cursor{m_pointer, m_windowServer};
+    WorkspaceIcons m_fileIcons;
 };
 
 } // namespace plenthorn::sim

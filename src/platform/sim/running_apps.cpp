@@ -4,9 +4,46 @@
 
 namespace plenthorn::sim {
 
+class RunningApps::OrdinaryProcess final : public SimulatedProcess {
+public:
+    OrdinaryProcess(RunningApps& apps, ProcessId pid) : m_apps(apps), m_pid(pid) {}
+    bool terminate() override { return forceTerminate(); }
+    bool forceTerminate() override {
+        m_apps.remove(m_pid);
+        return true;
+    }
+
+private:
+    RunningApps& m_apps;
+    ProcessId m_pid;
+};
+
 RunningApps::RunningApps() : m_observers(std::make_shared<Observers>()) {}
 
 RunningApps::~RunningApps() = default;
+
+std::vector<RunningApplication> RunningApps::allRunningApplications() {
+    std::lock_guard lock(m_mutex);
+    std::vector<RunningApplication> out;
+    out.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        out.push_back(e.app);
+    return out;
+}
+
+ProcessId RunningApps::launch(const QString& bundleIdentifier, const QString& bundlePath,
+                              ActivationPolicy policy) {
+    SimulatedProcess* process = nullptr;
+    RunningApplication app;
+    {
+        std::lock_guard lock(m_mutex);
+        app = {m_nextPid++, bundleIdentifier, policy, QUrl::fromLocalFile(bundlePath)};
+        m_launched.push_back(std::make_unique<OrdinaryProcess>(*this, app.processIdentifier));
+        process = m_launched.back().get();
+    }
+    add(app, *process);
+    return app.processIdentifier;
+}
 
 std::vector<RunningApplication> RunningApps::runningApplications(const QString& bundleIdentifier) {
     std::lock_guard lock(m_mutex);

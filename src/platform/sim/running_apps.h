@@ -23,6 +23,7 @@ public:
     RunningApps();
     ~RunningApps() override;
 
+    std::vector<RunningApplication> allRunningApplications() override;
     std::vector<RunningApplication> runningApplications(const QString& bundleIdentifier) override;
     bool terminate(const RunningApplication& app) override;
     bool forceTerminate(const RunningApplication& app) override;
@@ -31,6 +32,9 @@ public:
     // Control: a process appears in or leaves the list; observers hear of it.
     void add(const RunningApplication& app, SimulatedProcess& process);
     void remove(ProcessId pid);
+    // An ordinary application that quits when asked; its process id is returned.
+    ProcessId launch(const QString& bundleIdentifier, const QString& bundlePath,
+                     ActivationPolicy policy = ActivationPolicy::regular);
 
 private:
     struct Entry {
@@ -45,8 +49,12 @@ private:
     SimulatedProcess* processOf(const RunningApplication& app) const;
     void notify();
 
+    class OrdinaryProcess;
+
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
+    std::vector<std::unique_ptr<SimulatedProcess>> m_launched; // kept until the list goes
+    ProcessId m_nextPid = 5000;
     std::shared_ptr<Observers> m_observers;
 };
 
