@@ -73,3 +73,21 @@ TEST(NamedThread, KeepsTheFullNameAndPriority) {
     EXPECT_EQ(name, QStringLiteral("app.plenthorn.edge-guard"));
     EXPECT_EQ(priority, ThreadPriority::userInteractive);
 }
+
+TEST(QtExecutor, DiscardAllDestroysPendingWorkAndSuspendedTasksWithoutRunningThem) {
+    host::QtExecutor ex;
+    auto alive = std::make_shared<int>(0);
+    int ran = 0;
+    ex.post([&ran, alive] { ++ran; });
+    ex.scheduleAfter(std::chrono::milliseconds(1), [&ran, alive] { ++ran; });
+    TaskHandle task = spawn(ex, [](int& ran, [[maybe_unused]] std::shared_ptr<int> keep) -> Async<void> {
+        co_await sleepFor(std::chrono::seconds(60));
+        ++ran;
+    }(ran, alive));
+    ex.discardAll();
+    EXPECT_EQ(alive.use_count(), 1);
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(ran, 0);
+}

@@ -1,5 +1,6 @@
 #include "platform/host/qt_executor.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ Instant QtExecutor::now() const {
 }
 
 void QtExecutor::post(Work work) {
+    if (m_discarding)
+        return;
     postFromAnyThread(std::move(work));
 }
 
@@ -26,6 +29,8 @@ void QtExecutor::postFromAnyThread(Work work) {
 
 Executor::TimerId QtExecutor::scheduleAt(Instant when, Work work) {
     const TimerId id = m_nextId++;
+    if (m_discarding)
+        return id;
     auto* timer = new QTimer(&m_context);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
@@ -54,6 +59,19 @@ bool QtExecutor::cancelTimer(TimerId id) {
     timer->stop();
     timer->deleteLater();
     return true;
+}
+
+} // namespace plenthorn::host
+
+namespace plenthorn::host {
+
+void QtExecutor::discardAll() {
+    const bool was = std::exchange(m_discarding, true);
+    auto timers = std::exchange(m_timers, {});
+    for (auto& [id, timer] : timers)
+        delete timer;
+    QCoreApplication::removePostedEvents(&m_context);
+    m_discarding = was;
 }
 
 } // namespace plenthorn::host

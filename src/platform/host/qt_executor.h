@@ -22,10 +22,15 @@ public:
     TimerId scheduleAt(Instant when, Work work) override;
     bool cancelTimer(TimerId id) override;
 
+    // Destroys all pending work and timers without running them (suspended tasks are freed), so
+    // the program can end them while the objects they refer to still exist. Main thread.
+    void discardAll();
+
 private:
     QObject m_context;
     std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     TimerId m_nextId = 1;
+    bool m_discarding = false; // work posted by what is being destroyed is dropped too
     std::unordered_map<TimerId, QTimer*> m_timers;
 };
 

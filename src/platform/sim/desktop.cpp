@@ -4,7 +4,7 @@
 
 namespace plenthorn::sim {
 
-Desktop::Desktop(VirtualExecutor& clock) : m_clock(clock), m_notifications(clock) {
+Desktop::Desktop(Executor& clock) : m_clock(clock), m_notifications(clock) {
     m_libraries.add(coreDockLibraryPath, coreDockSymbols());
     setCurrentDock(&m_dock);
     m_libraries.add(windowServer::libraryPath,

@@ -1,7 +1,8 @@
 #pragma once
-// The simulated macOS desktop: a world model on the same virtual clock as the runtime. It decides
-// its behaviour from its own state and never calls engine code. Each platform service it implements
-// lives in its own file under sim/ and is reached from here.
+// The simulated macOS desktop: a world model on the runtime's main executor (virtual time in tests,
+// real time in the program). It decides its behaviour from its own state and never calls engine
+// code. Each platform service it implements lives in its own file under sim/ and is reached from here.
+#include "platform/executor.h"
 #include "platform/notification_center.h"
 #include "platform/sim/accessibility.h"
 #include "platform/sim/app_bundle.h"
@@ -29,18 +30,17 @@
 #include "platform/sim/virtual_wall_clock.h"
 #include "platform/sim/window_server.h"
 #include "platform/sim/workspace_icons.h"
-#include "platform/virtual_executor.h"
 
 namespace plenthorn::sim {
 
 class Desktop {
 public:
-    explicit Desktop(VirtualExecutor& clock);
+    explicit Desktop(Executor& clock);
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
     ~Desktop();
 
-    VirtualExecutor& clock() { return m_clock; }
+    Executor& clock() { return m_clock; }
     NotificationCenter& notifications() { return m_notifications; }
     Accessibility& accessibility() { return m_accessibility; }
     RunLoops& runLoops() { return m_runLoops; }
@@ -75,7 +75,7 @@ public:
     WorkspaceIcons& fileIcons() { return m_fileIcons; }
 
 private:
-    VirtualExecutor& m_clock;
+    Executor& m_clock;
     NotificationCenter m_notifications;
     Accessibility m_accessibility;
     RunLoops m_runLoops;

@@ -61,7 +61,7 @@ bool continuesAcross(DockPlacement::Edge edge, const Rect& d, const Rect& other,
 
 } // namespace
 
-DockPlacement::DockPlacement(VirtualExecutor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
+DockPlacement::DockPlacement(Executor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
                              NotificationCenter& notifications)
     : m_clock(clock), m_world(world), m_dock(dock), m_seenPid(dock.processId()),
       m_seenOrientation(dock.orientation()), m_barReadyAt(clock.now()) {

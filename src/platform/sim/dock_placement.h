@@ -6,12 +6,12 @@
 // or a relaunch, and its bar joins the Accessibility tree a little after a relaunch. The insets
 // follow a display change when its notification is delivered. Decided from the simulation's own
 // state alone. Main thread only, except the delivered-event hook it installs.
+#include "platform/executor.h"
 #include "platform/lifetime.h"
 #include "platform/notification_center.h"
 #include "platform/sim/display_world.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/pointer.h"
-#include "platform/virtual_executor.h"
 
 #include <chrono>
 #include <optional>
@@ -43,7 +43,7 @@ public:
     using Parameters = DockPlacementParameters;
     enum class Edge { left, bottom, right };
 
-    DockPlacement(VirtualExecutor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
+    DockPlacement(Executor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
                   NotificationCenter& notifications);
     ~DockPlacement();
     DockPlacement(const DockPlacement&) = delete;
@@ -80,7 +80,7 @@ private:
     void cancelPending();
     void syncInsets();
 
-    VirtualExecutor& m_clock;
+    Executor& m_clock;
     DisplayWorld& m_world;
     DockProcess& m_dock;
     Parameters m_parameters;

@@ -38,8 +38,7 @@ QString orientationName(std::int32_t code) {
 
 } // namespace
 
-DockProcess::DockProcess(VirtualExecutor& clock, PreferenceStore& store, RunningApps& apps,
-                         Parameters parameters)
+DockProcess::DockProcess(Executor& clock, PreferenceStore& store, RunningApps& apps, Parameters parameters)
     : m_clock(clock), m_store(store), m_apps(apps), m_parameters(parameters),
       m_nextPid(parameters.firstProcessId) {
     launch();

@@ -5,11 +5,11 @@
 // preferences when it launches. Asked to quit, it may refuse; otherwise it leaves the running
 // applications after a delay and the system launches it again with a new process id. While it is
 // down every getter reads zero and every setter is lost. Main thread only; all delays run on the
-// virtual clock.
+// main executor's clock.
 #include "platform/displays.h"
+#include "platform/executor.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/running_apps.h"
-#include "platform/virtual_executor.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +48,7 @@ public:
     using Parameters = DockParameters;
 
     // Launches the Dock at once.
-    DockProcess(VirtualExecutor& clock, PreferenceStore& store, RunningApps& apps,
-                Parameters parameters = {});
+    DockProcess(Executor& clock, PreferenceStore& store, RunningApps& apps, Parameters parameters = {});
     ~DockProcess() override;
     DockProcess(const DockProcess&) = delete;
     DockProcess& operator=(const DockProcess&) = delete;
@@ -105,7 +104,7 @@ private:
     void cancelTimers();
     void changed();
 
-    VirtualExecutor& m_clock;
+    Executor& m_clock;
     PreferenceStore& m_store;
     RunningApps& m_apps;
     Parameters m_parameters;

@@ -1,10 +1,10 @@
 #pragma once
 // The simulated pointer-event services: mouse buttons that tests press, event sources, events that
 // carry a location and deltas, and posting them through the pointer's one event path. Every posted
-// event is recorded with the virtual time it was posted at. Failures are injectable.
+// event is recorded with the executor's time it was posted at. Failures are injectable.
+#include "platform/executor.h"
 #include "platform/pointer_events.h"
 #include "platform/sim/pointer.h"
-#include "platform/virtual_executor.h"
 
 #include <memory>
 #include <optional>
@@ -27,7 +27,7 @@ public:
     // Until an application changes it, a source holds local input back this long after its events.
     static constexpr double defaultSuppressionInterval = 0.25;
 
-    PointerEvents(VirtualExecutor& clock, Pointer& pointer) : m_clock(clock), m_pointer(pointer) {}
+    PointerEvents(Executor& clock, Pointer& pointer) : m_clock(clock), m_pointer(pointer) {}
 
     bool buttonState(EventSourceState state, MouseButton button) override;
     EventSourceRef createEventSource(EventSourceState state) override;
@@ -58,7 +58,7 @@ public:
     std::optional<double> lastSourceSuppressionInterval() const;
 
 private:
-    VirtualExecutor& m_clock;
+    Executor& m_clock;
     Pointer& m_pointer;
     bool m_buttons[3] = {false, false, false};
     int m_buttonChecks = 0;

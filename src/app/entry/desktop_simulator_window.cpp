@@ -1,0 +1,177 @@
+#include "app/entry/desktop_simulator_window.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace plenthorn {
+
+namespace {
+constexpr double canvasMargin = 40;
+constexpr Size pluggedSize{1920, 1080};
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("DesktopSimulatorWindow", text);
+}
+
+void plugInto(sim::Desktop& desktop) {
+    sim::DisplayWorld& world = desktop.displayWorld();
+    DisplayId id = 1;
+    std::vector<Rect> rects;
+    for (const sim::SimDisplay& d : world.displays()) {
+        id = std::max(id, d.id + 1);
+        rects.push_back(world.boundsOf(d));
+    }
+    sim::SimDisplay display;
+    display.id = id;
+    const Point origin = pluggedOrigin(rects);
+    display.bounds = {origin.x, origin.y, pluggedSize.width, pluggedSize.height};
+    display.uuid = QStringLiteral("SIM-DISPLAY-%1").arg(id);
+    display.serial = id;
+    display.screen.name = tr("Display %1").arg(id);
+    world.attach(display);
+}
+} // namespace
+
+DesktopCanvas::DesktopCanvas(sim::Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
+    setMinimumSize(640, 300);
+}
+
+std::vector<Rect> DesktopCanvas::displayRects() const {
+    std::vector<Rect> rects;
+    for (const sim::SimDisplay& d : m_desktop.displayWorld().displays())
+        if (d.mirrorOf == 0)
+            rects.push_back(m_desktop.displayWorld().boundsOf(d));
+    return rects;
+}
+
+SimulatorView DesktopCanvas::view() const {
+    return fitView(displayRects(), QSizeF(size()), canvasMargin);
+}
+
+void DesktopCanvas::movePointer(QPointF from, QPointF to) {
+    const SimulatorView v = view();
+    const Point a = v.toGlobal(from);
+    const Point b = v.toGlobal(to);
+    sim::InputEvent event(EventType::mouseMoved, pointerLocation(b, displayRects()), {b.x - a.x, b.y - a.y});
+    m_desktop.pointer().deliver(event);
+    update();
+}
+
+void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
+    m_lastMouse = event->position();
+    movePointer(view().toWidget(m_desktop.pointer().location()), m_lastMouse);
+}
+
+void DesktopCanvas::mouseMoveEvent(QMouseEvent* event) {
+    movePointer(m_lastMouse, event->position());
+    m_lastMouse = event->position();
+}
+
+void DesktopCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(40, 40, 46));
+    const SimulatorView v = view();
+    const sim::DisplayWorld& world = m_desktop.displayWorld();
+    for (const sim::SimDisplay& d : world.displays()) {
+        if (d.mirrorOf != 0)
+            continue;
+        const QRectF r = v.toWidget(world.boundsOf(d));
+        p.setPen(QPen(d.id == world.mainId() ? QColor(250, 250, 250) : QColor(150, 150, 160), 2));
+        p.setBrush(QColor(70, 110, 160));
+        p.drawRect(r);
+        p.drawText(r.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft, d.screen.name);
+    }
+    if (const std::optional<Rect> bar = m_desktop.dockPlacement().barFrame()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 230, 235, 200));
+        p.drawRoundedRect(v.toWidget(*bar), 4, 4);
+    }
+    const QPointF pointer = v.toWidget(m_desktop.pointer().location());
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    p.drawPolygon(
+        QPolygonF({pointer, pointer + QPointF(0, 14), pointer + QPointF(4, 10), pointer + QPointF(10, 10)}));
+}
+
+DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, QWidget* parent)
+    : QWidget(parent), m_desktop(desktop), m_canvas(new DesktopCanvas(desktop, this)) {
+    setWindowTitle(tr("Desktop simulator"));
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const char* label, auto slot) {
+        auto* button = new QPushButton(tr(label), this);
+        connect(button, &QPushButton::clicked, this, slot);
+        buttons->addWidget(button);
+    };
+    addButton("Plug display", &DesktopSimulatorWindow::plugDisplay);
+    addButton("Unplug display", &DesktopSimulatorWindow::unplugDisplay);
+    addButton("Rearrange displays", &DesktopSimulatorWindow::rearrangeDisplays);
+    addButton("Restart Dock", [this] { m_desktop.dock().terminate(); });
+    addButton("Reopen Plenthorn", &DesktopSimulatorWindow::reopenRequested);
+    auto* trusted = new QCheckBox(tr("Accessibility permission"), this);
+    trusted->setChecked(desktop.accessibility().isProcessTrusted());
+    connect(trusted, &QCheckBox::toggled, this,
+            [this](bool on) { m_desktop.accessibility().setTrusted(on); });
+    auto* spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
+    spaces->setChecked(desktop.dock().displaysHaveSeparateSpaces());
+    connect(spaces, &QCheckBox::toggled, this,
+            [this](bool on) { m_desktop.dock().setDisplaysHaveSeparateSpaces(on); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_canvas, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(trusted);
+    layout->addWidget(spaces);
+    connect(&m_repaint, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
+    m_repaint.start(50);
+}
+
+void DesktopSimulatorWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    QCoreApplication::quit();
+}
+
+void DesktopSimulatorWindow::attachDefaultDisplays(sim::Desktop& desktop, int count) {
+    for (int i = 0; i < count; ++i)
+        plugInto(desktop);
+}
+
+void DesktopSimulatorWindow::plugDisplay() {
+    plugInto(m_desktop);
+}
+
+void DesktopSimulatorWindow::unplugDisplay() {
+    sim::DisplayWorld& world = m_desktop.displayWorld();
+    const auto& displays = world.displays();
+    for (auto it = displays.rbegin(); it != displays.rend(); ++it)
+        if (it->id != world.mainId()) {
+            world.detach(it->id);
+            return;
+        }
+}
+
+void DesktopSimulatorWindow::rearrangeDisplays() {
+    sim::DisplayWorld& world = m_desktop.displayWorld();
+    const sim::SimDisplay* main = world.display(world.mainId());
+    if (!main)
+        return;
+    m_side = nextSide(m_side);
+    std::vector<DisplayId> ids;
+    std::vector<Size> sizes;
+    for (const sim::SimDisplay& d : world.displays())
+        if (d.id != world.mainId() && d.mirrorOf == 0) {
+            ids.push_back(d.id);
+            sizes.push_back(world.boundsOf(d).size());
+        }
+    const std::vector<Point> origins = arrangeAround(world.boundsOf(*main), sizes, m_side);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        world.moveTo(ids[i], origins[i]);
+}
+
+} // namespace plenthorn

@@ -1,0 +1,85 @@
+#pragma once
+// The running program, built once in dependency order: the simulated desktop on the Qt event loop
+// with the host's real services where this machine has them, the one model, the updater, the
+// delegate, the scenes and the desktop simulator window. Torn down so that no pending work or
+// suspended task outlives what it refers to.
+#include "app/app_model.h"
+#include "app/entry/app_delegate.h"
+#include "app/entry/desktop_simulator_window.h"
+#include "app/entry/host_application.h"
+#include "app/entry/menu_bar_extra.h"
+#include "app/entry/scene_windows.h"
+#include "app/updater.h"
+#include "menubar/dock_contents.h"
+#include "platform/host/app_bundle_info.h"
+#include "platform/host/desktop_url_opener.h"
+#include "platform/host/image_reader_thumbnailer.h"
+#include "platform/host/local_files.h"
+#include "platform/host/qt_executor.h"
+#include "platform/host/qt_files.h"
+#include "platform/host/qt_log_sink.h"
+#include "platform/host/qt_uuid_source.h"
+#include "platform/host/qt_wall_clock.h"
+#include "platform/host/settings_user_defaults.h"
+#include "platform/host/thread_pool_background.h"
+#include "platform/host/xdg_autostart_login_item.h"
+#include "platform/sim/desktop.h"
+
+#include <memory>
+
+namespace plenthorn {
+
+class PlenthornApp {
+public:
+    explicit PlenthornApp(int displayCount = 2);
+    ~PlenthornApp();
+    PlenthornApp(const PlenthornApp&) = delete;
+    PlenthornApp& operator=(const PlenthornApp&) = delete;
+
+    // Declares the scenes, opens the launch window, then lets the delegate start everything.
+    void launch();
+    // The user opened the application again while it runs.
+    void reopen();
+    // At termination (aboutToQuit).
+    void terminate();
+
+    AppModel& model() { return *m_model; }
+    SceneWindows& windows() { return *m_windows; }
+    sim::Desktop& desktop() { return m_desktop; }
+    QWidget* simulatorWindow() { return m_simulator.get(); }
+
+private:
+    Platform platform();
+    void attachDisplays(int count);
+    void declareScenes();
+
+    host::QtExecutor m_executor;
+    std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
+    host::QtLogSink m_log;
+    sim::Desktop m_desktop{m_executor};
+    host::SettingsUserDefaults m_defaults;
+    host::QtFiles m_files;
+    host::LocalFiles m_fileLookup;
+    host::ImageReaderThumbnailer m_thumbnails;
+    host::DesktopUrlOpener m_urls{m_log};
+    host::XdgAutostartLoginItem m_loginItem;
+    host::AppBundleInfo m_bundle;
+    host::QtUuidSource m_uuids;
+    host::QtWallClock m_wallClock;
+    HostApplication m_application;
+    DockMoverContext m_moverContext;
+    std::unique_ptr<DockSystem> m_dockSystem;
+    std::unique_ptr<Wallpapers> m_wallpapers;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<Updater> m_updater;
+    // The Dock's items for the previews of the panel and the windows; the Dock's entries name
+    // simulated applications, so they are read, and their icons drawn, from the simulation.
+    std::unique_ptr<DockContents> m_dockContents;
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<SceneWindows> m_windows;
+    std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+    std::unique_ptr<DesktopSimulatorWindow> m_simulator;
+    std::vector<NotificationCenter::Subscription> m_requests;
+};
+
+} // namespace plenthorn

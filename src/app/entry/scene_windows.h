@@ -1,0 +1,49 @@
+#pragma once
+// The application's single windows by identifier. Each is made by its scene's factory when first
+// opened, then shown and raised again on every open; closing only hides it. Nothing about them is
+// saved, so no window comes back at the next launch unless the launch rules open it.
+#include "platform/log.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace plenthorn {
+
+class SceneWindows : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*()>;
+    struct Scene {
+        QString title;
+        Factory make; // none until the window's view exists in this build
+        bool centred = false;
+        bool hidesTitleBar = false;
+    };
+
+    explicit SceneWindows(LogSink& log, QObject* parent = nullptr);
+    ~SceneWindows() override;
+
+    void declare(const QString& id, Scene scene);
+    void setFactory(const QString& id, Factory make);
+    // False, and logged, for an unknown identifier or a scene without a view.
+    bool open(const QString& id);
+    // Null while the window was never opened.
+    QWidget* window(const QString& id) const;
+    bool hasVisibleWindows() const;
+
+private:
+    struct Entry {
+        Scene scene;
+        QPointer<QWidget> window;
+    };
+    QWidget* make(Entry& entry);
+
+    Logger m_log;
+    std::map<QString, Entry> m_entries;
+};
+
+} // namespace plenthorn
