@@ -30,7 +30,6 @@ QString cacheKey(DockEdge edge, bool active, bool updateAvailable) {
     return storedString(edge) + "-" + flag(active) + "-" + flag(updateAvailable);
 }
 
-// The picture in the tray: tinted with the text colour, since the tray does not tint templates here.
 QIcon tinted(const QImage& image) {
     QImage copy = image;
     QPainter p(&copy);
@@ -89,9 +88,9 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
                            Application& application, QObject* parent)
     : QObject(parent), m_model(model), m_updater(updater), m_application(application) {
     m_openSettings = notifications.observe(notifications::openSettingsRequested,
-                                           [this] { openWindowAndActivate(QStringLiteral("settings")); });
+                                           [this] { openWindowAndActivate(windowID::settings); });
     m_openOnboarding = notifications.observe(notifications::openOnboardingRequested,
-                                             [this] { openWindowAndActivate(QStringLiteral("welcome")); });
+                                             [this] { openWindowAndActivate(windowID::welcome); });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(this);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this] { emit panelRequested(); });
@@ -116,6 +115,10 @@ QImage MenuBarLabel::image() const {
     return statusImage(m_model.dockStyle().edge, active, m_updater.pending().has_value());
 }
 
+QIcon MenuBarLabel::icon() const {
+    return tinted(image());
+}
+
 QString MenuBarLabel::accessibilityLabel() const {
     return m_updater.pending() ? tr("Plenthorn, update available") : QStringLiteral("Plenthorn");
 }
@@ -127,7 +130,7 @@ void MenuBarLabel::openWindowAndActivate(const QString& identifier) {
 
 void MenuBarLabel::refresh() {
     if (m_tray) {
-        m_tray->setIcon(tinted(image()));
+        m_tray->setIcon(icon());
         m_tray->setToolTip(accessibilityLabel());
     }
     emit changed();

@@ -6,9 +6,11 @@
 // Main thread only.
 #include "app/app_model.h"
 #include "app/updater.h"
+#include "app/window_requests.h"
 #include "platform/application.h"
 #include "platform/notification_center.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 
@@ -16,11 +18,6 @@ class QPainter;
 class QSystemTrayIcon;
 
 namespace plenthorn {
-
-namespace notifications {
-inline const QString openSettingsRequested = QStringLiteral("app.plenthorn.openSettingsRequested");
-inline const QString openOnboardingRequested = QStringLiteral("app.plenthorn.openOnboardingRequested");
-} // namespace notifications
 
 class MenuBarLabel : public QObject {
     Q_OBJECT
@@ -42,6 +39,8 @@ public:
     // The picture and accessibility label for the model's current state.
     QImage image() const;
     QString accessibilityLabel() const;
+    // The picture tinted with the palette's text colour, for places that do not tint templates.
+    QIcon icon() const;
     // None without a system tray.
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 
