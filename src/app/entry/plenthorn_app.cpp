@@ -1,17 +1,10 @@
 #include "app/entry/plenthorn_app.h"
 
-#include "app/entry/launch_rules.h"
-#include "app/window_requests.h"
+#include "app/entry/app_icon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace plenthorn {
-
-namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("PlenthornApp", text);
-}
-} // namespace
 
 PlenthornApp::PlenthornApp(int displayCount)
     : m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
@@ -32,10 +25,8 @@ PlenthornApp::PlenthornApp(int displayCount)
 PlenthornApp::~PlenthornApp() {
     // Views first (they read the model), then no more background results, then every pending
     // frame and timer while the model still exists, then the model and what it uses.
-    m_requests.clear();
     m_simulator.reset();
-    m_menuBarExtra.reset();
-    m_windows.reset();
+    m_scenes.reset();
     m_background.reset();
     m_executor.discardAll();
     m_delegate.reset();
@@ -78,30 +69,20 @@ void PlenthornApp::attachDisplays(int count) {
     DesktopSimulatorWindow::attachDefaultDisplays(m_desktop, count);
 }
 
-void PlenthornApp::declareScenes() {
-    m_windows = std::make_unique<SceneWindows>(m_log);
-    m_windows->declare(windowID::settings, {tr("Plenthorn"), {}, false, false});
-    m_windows->declare(windowID::welcome, {tr("Welcome to Plenthorn"), {}, true, true});
-    // The menu-bar label takes these requests over once it exists; opening twice only raises.
-    m_requests.push_back(m_desktop.notifications().observe(notifications::openSettingsRequested,
-                                                           [this] { m_windows->open(windowID::settings); }));
-    m_requests.push_back(m_desktop.notifications().observe(notifications::openOnboardingRequested,
-                                                           [this] { m_windows->open(windowID::welcome); }));
-}
-
 void PlenthornApp::launch() {
-    declareScenes();
-    m_menuBarExtra = std::make_unique<MenuBarExtra>(*m_model, m_executor);
+    const QIcon icon = applicationIcon();
+    QApplication::setWindowIcon(icon);
+    m_scenes = std::make_unique<AppScenes>(
+        SceneServices{*m_model, *m_updater, *m_wallpapers, m_application, platform(), icon});
     m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop);
     QObject::connect(m_simulator.get(), &DesktopSimulatorWindow::reopenRequested, [this] { reopen(); });
     m_simulator->show();
-    if (const auto id = launchWindow(m_model->needsOnboarding(), m_model->presentsSettingsOnLaunch()))
-        m_windows->open(*id);
+    m_scenes->presentLaunchWindow();
     m_delegate->applicationDidFinishLaunching();
 }
 
 void PlenthornApp::reopen() {
-    m_delegate->applicationShouldHandleReopen(m_windows->hasVisibleWindows());
+    m_delegate->applicationShouldHandleReopen(m_scenes->windows().hasVisibleWindows());
 }
 
 void PlenthornApp::terminate() {

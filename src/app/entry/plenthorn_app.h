@@ -5,10 +5,9 @@
 // suspended task outlives what it refers to.
 #include "app/app_model.h"
 #include "app/entry/app_delegate.h"
+#include "app/entry/app_scenes.h"
 #include "app/entry/desktop_simulator_window.h"
 #include "app/entry/host_application.h"
-#include "app/entry/menu_bar_extra.h"
-#include "app/entry/scene_windows.h"
 #include "app/updater.h"
 #include "menubar/dock_contents.h"
 #include "platform/host/app_bundle_info.h"
@@ -44,14 +43,13 @@ public:
     void terminate();
 
     AppModel& model() { return *m_model; }
-    SceneWindows& windows() { return *m_windows; }
+    AppScenes& scenes() { return *m_scenes; }
     sim::Desktop& desktop() { return m_desktop; }
     QWidget* simulatorWindow() { return m_simulator.get(); }
 
 private:
     Platform platform();
     void attachDisplays(int count);
-    void declareScenes();
 
     host::QtExecutor m_executor;
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
@@ -76,10 +74,8 @@ private:
     // simulated applications, so they are read, and their icons drawn, from the simulation.
     std::unique_ptr<DockContents> m_dockContents;
     std::unique_ptr<AppDelegate> m_delegate;
-    std::unique_ptr<SceneWindows> m_windows;
-    std::unique_ptr<MenuBarExtra> m_menuBarExtra;
+    std::unique_ptr<AppScenes> m_scenes;
     std::unique_ptr<DesktopSimulatorWindow> m_simulator;
-    std::vector<NotificationCenter::Subscription> m_requests;
 };
 
 } // namespace plenthorn

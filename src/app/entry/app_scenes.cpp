@@ -1,0 +1,77 @@
+#include "app/entry/app_scenes.h"
+
+#include "app/entry/launch_rules.h"
+#include "app/system_actions.h"
+#include "windows/onboarding_window.h"
+#include "windows/settings_window.h"
+
+namespace plenthorn {
+
+namespace {
+
+WindowContext contextOf(const SceneServices& s) {
+    UrlOpener& urls = s.platform.urls;
+    return WindowContext{s.model,
+                         s.updater,
+                         s.application,
+                         s.platform,
+                         s.wallpapers,
+                         s.appIcon,
+                         [&urls] { openAccessibilityPane(urls); },
+                         [&urls] { openDesktopAndDockPane(urls); }};
+}
+
+} // namespace
+
+AppScenes::AppScenes(SceneServices services, QObject* parent)
+    : QObject(parent), m_context(contextOf(services)),
+      m_windows(std::make_unique<SceneWindows>(services.platform.log)) {
+    m_windows->declare(windowID::settings,
+                       {tr("Plenthorn"), [this] { return makeSettings(); }, false, false});
+    m_windows->declare(windowID::welcome,
+                       {tr("Welcome to Plenthorn"), [this] { return makeWelcome(); }, true, true});
+    m_label = std::make_unique<MenuBarLabel>(services.model, services.updater,
+                                             services.platform.notifications, services.application);
+    connect(m_label.get(), &MenuBarLabel::openWindowRequested, this, &AppScenes::open);
+    m_menuBar = std::make_unique<MenuBarScene>(
+        *m_label, MenuPanelServices{services.model, services.updater, services.wallpapers,
+                                    services.application, services.platform});
+    connect(m_menuBar.get(), &MenuBarScene::openWindowRequested, this, &AppScenes::open);
+}
+
+// The windows go before the label and the panel, and all of them before the context they read.
+AppScenes::~AppScenes() {
+    m_windows.reset();
+    m_menuBar.reset();
+    m_label.reset();
+}
+
+void AppScenes::presentLaunchWindow() {
+    if (const auto id =
+            launchWindow(m_context.model.needsOnboarding(), m_context.model.presentsSettingsOnLaunch()))
+        open(*id);
+}
+
+void AppScenes::open(const QString& identifier) {
+    m_windows->open(identifier);
+}
+
+QWidget* AppScenes::makeSettings() {
+    auto* window = new SettingsWindow(m_context, m_navigation);
+    connect(window, &SettingsWindow::openWindowRequested, this, &AppScenes::open);
+    return window;
+}
+
+// Dismissing the welcome window discards it, so that the guide starts at its first step next time.
+QWidget* AppScenes::makeWelcome() {
+    QPointer<MenuBarScene> menuBar = m_menuBar.get();
+    auto* window = new OnboardingWindow(m_context, [menuBar] {
+        if (menuBar)
+            menuBar->showPanel();
+    });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &OnboardingWindow::dismissRequested, window, &QWidget::close);
+    return window;
+}
+
+} // namespace plenthorn

@@ -1,0 +1,106 @@
+#include "app/entry/menu_bar_scene.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace plenthorn {
+
+namespace {
+constexpr double labelScale = 2; // the label's window shows the 20 × 16 picture at twice its size
+constexpr int panelGap = 4;
+} // namespace
+
+MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices, QObject* parent)
+    : QObject(parent), m_label(label), m_panelWindow(std::make_unique<QWidget>(nullptr, Qt::Popup)) {
+    // A click on the label while the panel is open only closes it, as in the menu bar.
+    m_panelWindow->setAttribute(Qt::WA_NoMouseReplay);
+    auto* layout = new QVBoxLayout(m_panelWindow.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_panel = new MenuPanel(std::move(panelServices), m_panelWindow.get());
+    layout->addWidget(m_panel);
+    connect(m_panel, &MenuPanel::openWindowRequested, this, [this](const QString& id) {
+        hidePanel();
+        emit openWindowRequested(id);
+    });
+    connect(&label, &MenuBarLabel::panelRequested, this, &MenuBarScene::togglePanel);
+    if (!label.trayIcon())
+        makeLabelWindow();
+}
+
+MenuBarScene::~MenuBarScene() = default;
+
+void MenuBarScene::makeLabelWindow() {
+    m_labelWindow = std::make_unique<QWidget>();
+    m_labelWindow->setWindowTitle(QCoreApplication::translate("MenuBarScene", "Plenthorn"));
+    m_labelButton = new QToolButton(m_labelWindow.get());
+    m_labelButton->setAutoRaise(true);
+    m_labelButton->setIconSize(QSize(static_cast<int>(MenuBarLabel::imageWidth * labelScale),
+                                     static_cast<int>(MenuBarLabel::imageHeight * labelScale)));
+    auto* layout = new QHBoxLayout(m_labelWindow.get());
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(m_labelButton);
+    connect(m_labelButton, &QToolButton::clicked, this, &MenuBarScene::togglePanel);
+    connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow);
+    refreshLabelWindow();
+    m_labelWindow->show();
+}
+
+void MenuBarScene::refreshLabelWindow() {
+    m_labelButton->setIcon(m_label.icon());
+    m_labelButton->setToolTip(m_label.accessibilityLabel());
+    m_labelButton->setAccessibleName(m_label.accessibilityLabel());
+}
+
+bool MenuBarScene::isPanelShown() const {
+    return m_panelWindow->isVisible();
+}
+
+void MenuBarScene::showPanel() {
+    if (isPanelShown())
+        return;
+    m_panelWindow->adjustSize();
+    m_panelWindow->move(panelPosition());
+    m_panelWindow->show();
+    m_panelWindow->activateWindow();
+}
+
+void MenuBarScene::hidePanel() {
+    m_panelWindow->hide();
+}
+
+void MenuBarScene::togglePanel() {
+    if (isPanelShown())
+        hidePanel();
+    else
+        showPanel();
+}
+
+// Under the label, kept on the label's screen.
+QPoint MenuBarScene::panelPosition() const {
+    QRect anchor;
+    if (m_labelButton)
+        anchor = QRect(m_labelButton->mapToGlobal(QPoint(0, 0)), m_labelButton->size());
+    else if (QSystemTrayIcon* tray = m_label.trayIcon())
+        anchor = tray->geometry();
+    const QScreen* screen = anchor.isValid() ? QGuiApplication::screenAt(anchor.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize size = m_panelWindow->size();
+    if (!screen)
+        return anchor.bottomLeft();
+    const QRect area = screen->availableGeometry();
+    if (!anchor.isValid()) // the tray does not say where its icon is: the top-right corner
+        anchor = QRect(area.right() - 1, area.top(), 1, 0);
+    QPoint at(anchor.center().x() - size.width() / 2, anchor.bottom() + panelGap);
+    if (at.y() + size.height() > area.bottom()) // a tray at the bottom of the screen
+        at.setY(anchor.top() - panelGap - size.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return at;
+}
+
+} // namespace plenthorn

@@ -1,0 +1,147 @@
+// The scenes on a simulated desktop in virtual time: which window launch opens, window requests from
+// the label, the panel and the windows, and the welcome window's end.
+#include "app/entry/app_scenes.h"
+#include "app/model_fixture.h"
+#include "menubar/menu_row_button.h"
+#include "windows/onboarding_window.h"
+#include "windows/settings_window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gmock/gmock.h>
+
+namespace plenthorn::testing {
+namespace {
+
+struct ScenesWorld : ModelWorld {
+    Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
+                    QStringLiteral("1")};
+    std::unique_ptr<AppScenes> scenes;
+
+    // Stored defaults as a previous run left them; then the model, the scenes and the launch.
+    ScenesWorld(const QVariantMap& stored, bool trusted) {
+        desktop.accessibility().setTrusted(trusted);
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            defaults.setValue(it.key(), it.value());
+        make();
+        scenes = std::make_unique<AppScenes>(
+            SceneServices{*model, updater, wallpapers, desktop.application(), platform(), QIcon()});
+        scenes->presentLaunchWindow();
+        model->start();
+        updater.start();
+        executor.runUntilIdle();
+    }
+    ~ScenesWorld() { scenes.reset(); }
+
+    QWidget* shown(const QString& id) const {
+        QWidget* window = scenes->windows().window(id);
+        return window && window->isVisible() ? window : nullptr;
+    }
+};
+
+const QVariantMap onboarded{{QStringLiteral("HasLaunchedBefore"), true},
+                            {QStringLiteral("OnboardingPending"), false}};
+
+TEST(AppScenes, LaunchOpensTheWelcomeWindowWhileOnboardingIsPendingTheSettingsWithoutPermissionElseNone) {
+    struct Case {
+        const char* name;
+        QVariantMap stored;
+        bool trusted;
+        bool welcome;
+        bool settings;
+    };
+    const Case cases[] = {
+        {"first launch", {}, true, true, false},
+        {"first launch without permission", {}, false, true, false},
+        {"onboarding still pending",
+         {{QStringLiteral("HasLaunchedBefore"), true}, {QStringLiteral("OnboardingPending"), true}},
+         false,
+         true,
+         false},
+        {"onboarded without permission", onboarded, false, false, true},
+        {"onboarded with permission", onboarded, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ScenesWorld w(c.stored, c.trusted);
+        EXPECT_EQ(w.shown(windowID::welcome) != nullptr, c.welcome) << c.name;
+        EXPECT_EQ(w.shown(windowID::settings) != nullptr, c.settings) << c.name;
+        // The menu-bar extra is there in every case: no tray offscreen, so the label has its window.
+        EXPECT_EQ(w.scenes->label().trayIcon(), nullptr);
+        ASSERT_NE(w.scenes->menuBar().labelWindow(), nullptr);
+        EXPECT_TRUE(w.scenes->menuBar().labelWindow()->isVisible()) << c.name;
+        EXPECT_FALSE(w.scenes->menuBar().isPanelShown()) << c.name;
+        if (QWidget* welcome = w.shown(windowID::welcome)) {
+            EXPECT_EQ(welcome->windowTitle(), QStringLiteral("Welcome to Plenthorn"));
+            EXPECT_TRUE(welcome->windowFlags().testFlag(Qt::FramelessWindowHint));
+        }
+        if (QWidget* settings = w.shown(windowID::settings)) {
+            EXPECT_EQ(settings->windowTitle(), QStringLiteral("Plenthorn"));
+        }
+    }
+}
+
+TEST(AppScenes, RequestsOpenEachWindowOnceAndBringTheOpenOneForward) {
+    ScenesWorld w(onboarded, true);
+    ASSERT_EQ(w.shown(windowID::settings), nullptr);
+    const int activations = w.desktop.application().activations();
+    w.desktop.notifications().post(notifications::openSettingsRequested);
+    w.executor.runUntilIdle();
+    QWidget* settings = w.shown(windowID::settings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(dynamic_cast<SettingsWindow*>(settings), nullptr);
+    EXPECT_GT(w.desktop.application().activations(), activations);
+
+    // Again while open, then from the panel's command after the window was closed: the same window.
+    w.desktop.notifications().post(notifications::openSettingsRequested);
+    w.executor.runUntilIdle();
+    settings->close();
+    w.scenes->menuBar().showPanel();
+    w.scenes->menuBar().panel().commandRow(MenuPanel::Command::settings)->click();
+    EXPECT_EQ(w.shown(windowID::settings), settings);
+    EXPECT_FALSE(w.scenes->menuBar().isPanelShown());
+
+    // The About page's welcome guide and the onboarding request open the welcome window.
+    emit static_cast<SettingsWindow*>(settings)->openWindowRequested(windowID::welcome);
+    QWidget* welcome = w.shown(windowID::welcome);
+    ASSERT_NE(welcome, nullptr);
+    w.desktop.notifications().post(notifications::openOnboardingRequested);
+    w.executor.runUntilIdle();
+    EXPECT_EQ(w.shown(windowID::welcome), welcome);
+}
+
+TEST(AppScenes, DoneEndsOnboardingClosesTheWelcomeWindowAndDropsThePanelAMomentLater) {
+    ScenesWorld w({}, true);
+    auto* welcome = dynamic_cast<OnboardingWindow*>(w.shown(windowID::welcome));
+    ASSERT_NE(welcome, nullptr);
+    QPointer<QWidget> first = welcome;
+    welcome->go(2);
+    welcome->primary()->click();
+    EXPECT_FALSE(w.model->needsOnboarding());
+    w.executor.advance(seconds(0.3));
+    EXPECT_FALSE(w.scenes->menuBar().isPanelShown());
+    w.executor.advance(seconds(0.05));
+    EXPECT_TRUE(w.scenes->menuBar().isPanelShown());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "a dismissed welcome window is discarded";
+
+    // Asked for again, the guide starts over at its first step.
+    w.desktop.notifications().post(notifications::openOnboardingRequested);
+    w.executor.runUntilIdle();
+    auto* again = dynamic_cast<OnboardingWindow*>(w.shown(windowID::welcome));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->step(), OnboardingStep::welcome);
+}
+
+TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    EXPECT_EQ(bar.labelButton()->accessibleName(), QStringLiteral("Plenthorn"));
+    EXPECT_FALSE(bar.labelButton()->icon().isNull());
+    bar.labelButton()->click();
+    EXPECT_TRUE(bar.isPanelShown());
+    bar.labelButton()->click();
+    EXPECT_FALSE(bar.isPanelShown());
+}
+
+} // namespace
+} // namespace plenthorn::testing
