@@ -1,6 +1,8 @@
 // The application's single windows by identifier.
 #include "app/entry/scene_windows.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
 #include <gmock/gmock.h>
 
 namespace plenthorn {
@@ -14,6 +16,7 @@ TEST(SceneWindows, OpeningMakesTheWindowOnceThenShowsTheSameOne) {
                                                 [&] {
                                                     ++made;
                                                     auto* w = new QWidget;
+                                                    (new QVBoxLayout(w))->addWidget(new QLabel("x"));
                                                     w->setFixedSize(300, 200);
                                                     return w;
                                                 },
@@ -24,6 +27,7 @@ TEST(SceneWindows, OpeningMakesTheWindowOnceThenShowsTheSameOne) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Welcome"));
     EXPECT_TRUE(first->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(first->size(), QSize(300, 200)) << "the view's own fixed size holds";
     EXPECT_TRUE(windows.hasVisibleWindows());
     first->close();
     EXPECT_FALSE(windows.hasVisibleWindows());

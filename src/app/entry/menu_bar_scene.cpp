@@ -46,6 +46,12 @@ void MenuBarScene::makeLabelWindow() {
     connect(m_labelButton, &QToolButton::clicked, this, &MenuBarScene::togglePanel);
     connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow);
     refreshLabelWindow();
+    // Where a menu bar keeps its status items: the top-right corner.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_labelWindow->adjustSize();
+        const QRect area = screen->availableGeometry();
+        m_labelWindow->move(area.right() - m_labelWindow->frameGeometry().width(), area.top());
+    }
     m_labelWindow->show();
 }
 

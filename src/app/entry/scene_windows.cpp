@@ -39,8 +39,9 @@ QWidget* SceneWindows::make(Entry& entry) {
     window->setWindowTitle(entry.scene.title);
     if (entry.scene.hidesTitleBar)
         window->setWindowFlag(Qt::FramelessWindowHint);
+    // The size follows the content (within any fixed size the view sets itself) and stays.
     window->adjustSize();
-    window->setFixedSize(window->sizeHint().expandedTo(window->minimumSizeHint()));
+    window->setFixedSize(window->size());
     if (entry.scene.centred)
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             QRect frame = window->frameGeometry();
