@@ -34,7 +34,9 @@ MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices,
 MenuBarScene::~MenuBarScene() = default;
 
 void MenuBarScene::makeLabelWindow() {
-    m_labelWindow = std::make_unique<QWidget>();
+    // Like the menu bar: always in reach, and not closed by the user.
+    m_labelWindow = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
+                                                           Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     m_labelWindow->setWindowTitle(QCoreApplication::translate("MenuBarScene", "Plenthorn"));
     m_labelButton = new QToolButton(m_labelWindow.get());
     m_labelButton->setAutoRaise(true);
