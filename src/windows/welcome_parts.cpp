@@ -1,6 +1,7 @@
 #include "windows/welcome_parts.h"
 
 #include "menubar/animation_ticker.h"
+#include "menubar/menu_bar_label.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -178,24 +179,25 @@ void MenuBarPreview::showEvent(QShowEvent* event) {
 QRectF MenuBarPreview::statusBox() const {
     const double clockWidth = fontMetrics().horizontalAdvance(m_clock);
     const double right = width() - 14 - clockWidth - 16;
-    return {right - (18 + 14), (height() - (16 + 6)) / 2.0, 18 + 14, 16 + 6};
+    const QSizeF padded(MenuBarLabel::imageWidth + 14, MenuBarLabel::imageHeight + 6);
+    return {QPointF(right - padded.width(), (height() - padded.height()) / 2.0), padded};
 }
 
 namespace {
 
-// A small window with a bar along the Dock's edge: stands in for the menu-bar status image.
-void drawStatusImage(QPainter& p, const QRectF& box, DockEdge edge, const QColor& color) {
-    const QRectF frame = box.adjusted(1, 2, -1, -2);
-    p.setPen(QPen(color, 1.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(frame, 2.5, 2.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    const QRectF bar =
-        edge == DockEdge::bottom ? QRectF(frame.left() + 4, frame.bottom() - 4, frame.width() - 8, 2)
-        : edge == DockEdge::left ? QRectF(frame.left() + 2, frame.top() + 3, 2, frame.height() - 6)
-                                 : QRectF(frame.right() - 4, frame.top() + 3, 2, frame.height() - 6);
-    p.drawRect(bar);
+// The menu bar's own status picture (held, no update mark), tinted like the bar's text.
+void drawStatusImage(QPainter& p, QPointF origin, DockEdge edge, const QColor& color) {
+    const QSizeF size(MenuBarLabel::imageWidth, MenuBarLabel::imageHeight);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter q(&image);
+    q.setRenderHint(QPainter::Antialiasing);
+    MenuBarLabel::drawStatusIcon(q, edge, true, false);
+    q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    q.fillRect(QRectF(QPointF(0, 0), size), color);
+    q.end();
+    p.drawImage(origin, image);
 }
 
 } // namespace
@@ -223,7 +225,7 @@ void MenuBarPreview::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(wash);
     p.drawRoundedRect(box, 5, 5);
-    drawStatusImage(p, box.adjusted(7, 3, -7, -3), m_edge, text);
+    drawStatusImage(p, box.topLeft() + QPointF(7, 3), m_edge, text);
     p.setPen(text);
     p.drawText(QRectF(box.right() + 16, 0, width() - box.right() - 16 - 14, height()), Qt::AlignVCenter,
                m_clock);

@@ -120,6 +120,12 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     EXPECT_EQ(rows[2]->icon().symbol, QStringLiteral("display.2"));
     EXPECT_EQ(rows[2]->title()->text(), QStringLiteral("Connect another display and Plenthorn takes over."));
 
+    w.desktop.loginItem().setApprovalRequired(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ready.launchAtLogin()->click();
+        EXPECT_FALSE(ready.launchAtLogin()->isChecked()) << "awaiting approval, attempt " << attempt;
+    }
+    w.desktop.loginItem().setApprovalRequired(false);
     ready.launchAtLogin()->click();
     EXPECT_TRUE(w.model->launchAtLogin());
     EXPECT_TRUE(ready.launchAtLogin()->isChecked());
