@@ -2,6 +2,7 @@
 
 #include "menubar/animation_ticker.h"
 #include "menubar/menu_bar_label.h"
+#include "menubar/motion.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plenthorn {
@@ -100,27 +102,40 @@ ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, co
 }
 
 std::vector<QRectF> stepDotRects(int count, int current) {
+    return stepDotRects(count, current, current, 1);
+}
+
+std::vector<QRectF> stepDotRects(int count, int from, int to, double progress) {
     std::vector<QRectF> rects;
     double x = 0;
     for (int i = 0; i < count; ++i) {
-        const double width = i == current ? 18 : 7;
+        const double wide = (i == to ? progress : 0) + (i == from && from != to ? 1 - progress : 0);
+        const double width = std::max(0.0, 7 + 11 * wide);
         rects.emplace_back(x, 0, width, 7);
         x += width + 7;
     }
     return rects;
 }
 
-StepDots::StepDots(int count, int current, QWidget* parent)
-    : QWidget(parent), m_count(std::max(count, 0)), m_current(current) {
-    setAccessibleName({});
+StepDots::StepDots(Executor& executor, int count, int current, QWidget* parent)
+    : QWidget(parent), m_executor(executor), m_count(std::max(count, 0)), m_current(current),
+      m_previous(current), m_ticker(new AnimationTicker(this, [this] { return progressNow() < 1; })) {
     setFocusPolicy(Qt::NoFocus);
 }
 
 void StepDots::setCurrent(int current) {
     if (current == m_current)
         return;
+    m_previous = m_current;
     m_current = current;
-    update();
+    m_changedAt = m_executor.now();
+    m_ticker->kick();
+}
+
+double StepDots::progressNow() const {
+    if (m_previous == m_current)
+        return 1;
+    return progress(Motion::spring(response, damping), secondsBetween(m_changedAt, m_executor.now()));
 }
 
 QSize StepDots::sizeHint() const {
@@ -132,12 +147,21 @@ void StepDots::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const auto rects = stepDotRects(m_count, m_current);
-    const QPointF origin((width() - sizeHint().width()) / 2.0, (height() - 7) / 2.0);
+    const double t = progressNow();
+    const auto rects = stepDotRects(m_count, m_previous, m_current, t);
+    const double span = rects.empty() ? 0 : rects.back().right();
+    const QPointF origin((width() - span) / 2.0, (height() - 7) / 2.0);
+    const QColor accent = palette().color(QPalette::Highlight);
     QColor other = palette().color(QPalette::WindowText);
     other.setAlphaF(0.18f);
     for (int i = 0; i < m_count; ++i) {
-        p.setBrush(i == m_current ? palette().color(QPalette::Highlight) : other);
+        const double wide = std::clamp(
+            (i == m_current ? t : 0) + (i == m_previous && m_previous != m_current ? 1 - t : 0), 0.0, 1.0);
+        const auto mix = [wide](float a, float b) { return static_cast<float>(a + (b - a) * wide); };
+        const QColor colour =
+            QColor::fromRgbF(mix(other.redF(), accent.redF()), mix(other.greenF(), accent.greenF()),
+                             mix(other.blueF(), accent.blueF()), mix(other.alphaF(), accent.alphaF()));
+        p.setBrush(colour);
         p.drawRoundedRect(rects[static_cast<size_t>(i)].translated(origin), 3.5, 3.5);
     }
 }

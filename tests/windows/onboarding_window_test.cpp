@@ -149,6 +149,9 @@ TEST(StepDots, TheCurrentDotIsWide) {
     EXPECT_EQ(rects[0], QRectF(0, 0, 7, 7));
     EXPECT_EQ(rects[1], QRectF(14, 0, 18, 7));
     EXPECT_EQ(rects[2], QRectF(39, 0, 7, 7));
+    // The wide dot moves from 1 to 2: at the start nothing has moved yet, at the end it has.
+    EXPECT_EQ(stepDotRects(3, 1, 2, 0), rects);
+    EXPECT_EQ(stepDotRects(3, 1, 2, 1), stepDotRects(3, 2));
 }
 
 TEST(MenuBarPreview, TheRingGrowsAndFadesEveryCycle) {
