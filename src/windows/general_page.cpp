@@ -178,7 +178,12 @@ void GeneralPage::connectControls() {
     AppModel& model = m_context.model;
     Updater& updater = m_context.updater;
     const Controls& c = m_controls;
-    connect(c.launchAtLogin, &QCheckBox::toggled, this, [&model](bool on) { model.setLaunchAtLogin(on); });
+    // The model re-reads the login item, which may leave every value as it was (a second refusal):
+    // show what it holds either way.
+    connect(c.launchAtLogin, &QCheckBox::toggled, this, [this, &model](bool on) {
+        model.setLaunchAtLogin(on);
+        refresh();
+    });
     connect(c.openLoginItems, &QPushButton::clicked, this,
             [this] { openLoginItemsPane(m_context.platform.urls); });
     connect(c.theme, &QComboBox::currentIndexChanged, this,

@@ -162,10 +162,12 @@ ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent),
         connect(&context.model, signal, this, &ReadyStep::rebuild);
     rebuild();
     // The switch is updated in place: rebuilding would delete it while it reports the flip.
-    connect(&context.model, &AppModel::launchAtLoginChanged, this, [this] {
-        const QSignalBlocker blocker(m_launchAtLogin);
-        m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
-    });
+    connect(&context.model, &AppModel::launchAtLoginChanged, this, &ReadyStep::showLaunchAtLogin);
+}
+
+void ReadyStep::showLaunchAtLogin() {
+    const QSignalBlocker blocker(m_launchAtLogin);
+    m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
 }
 
 QList<ChecklistRow*> ReadyStep::rows() const {
@@ -237,8 +239,11 @@ QWidget* ReadyStep::launchRow() {
     m_launchAtLogin = new QCheckBox(row);
     m_launchAtLogin->setAccessibleName(tr("Launch at login"));
     m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
-    connect(m_launchAtLogin, &QCheckBox::toggled, this,
-            [this](bool on) { m_context.model.setLaunchAtLogin(on); });
+    // A refused registration may change nothing in the model: show its value either way.
+    connect(m_launchAtLogin, &QCheckBox::toggled, this, [this](bool on) {
+        m_context.model.setLaunchAtLogin(on);
+        showLaunchAtLogin();
+    });
     line->addWidget(m_launchAtLogin);
     return row;
 }

@@ -25,7 +25,8 @@ struct WindowContext {
     // Open the system settings panes where the user grants the permission and turns on separate Spaces.
     std::function<void()> openAccessibilityPane;
     std::function<void()> openDesktopAndDockPane;
-    // The Dock's items for the arrangement's Dock preview; none draws the Dock without items.
+    // The Dock's items shared with the panel, for the arrangement's Dock preview; the settings window
+    // reloads them when shown. May be null: the Dock then draws without items.
     DockContents* dockContents = nullptr;
 };
 
