@@ -1,6 +1,7 @@
 #include "windows/general_page.h"
 
 #include "app/system_helpers.h"
+#include "menubar/literal_title.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 
@@ -168,7 +169,7 @@ QWidget* GeneralPage::permissionSection() {
         tr("Keeps the pointer from summoning the Dock on other displays."), tr("Grant Access…"));
     m_controls.spaces = permissionRow(tr("Displays have separate Spaces"),
                                       tr("Required by macOS for the Dock to appear on any display."),
-                                      tr("Open Desktop & Dock").replace(u'&', QStringLiteral("&&")));
+                                      literalTitle(tr("Open Desktop & Dock")));
     section->addRow(m_controls.accessibility.row.row);
     section->addRow(m_controls.spaces.row.row);
     return section;
