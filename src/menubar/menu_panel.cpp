@@ -4,6 +4,8 @@
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
 #include "menubar/app_status_icon.h"
+#include "menubar/display_arrangement_view.h"
+#include "menubar/dock_contents.h"
 #include "menubar/edge_picker.h"
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
@@ -167,11 +169,13 @@ QWidget* MenuPanel::buildArrangementBox() {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
-    // SLOT: the display arrangement view goes here once it exists; an empty box of its height until then.
-    m_arrangementSlot = new QWidget(box);
-    m_arrangementSlot->setObjectName(QStringLiteral("arrangementSlot"));
-    m_arrangementSlot->setFixedHeight(arrangementHeight);
-    column->addWidget(m_arrangementSlot);
+    AppModel& model = m_services.model;
+    m_arrangement = new DisplayArrangementView(m_services.platform.main, m_services.dockContents,
+                                               &m_services.wallpapers, box);
+    m_arrangement->setDensity(DisplayArrangementView::Density::compact);
+    m_arrangement->setFixedHeight(arrangementHeight);
+    m_arrangement->setOnSelect([&model](const QString& uuid) { model.tholmDock(uuid); });
+    column->addWidget(m_arrangement);
 
     m_setupRow = new QWidget(box);
     auto* row = new QHBoxLayout(m_setupRow);
@@ -183,7 +187,6 @@ QWidget* MenuPanel::buildArrangementBox() {
     m_setupName->setFont(sized(*m_setupName, 12));
     row->addWidget(m_setupName);
     row->addStretch(1);
-    AppModel& model = m_services.model;
     m_edgePicker = new EdgePicker(
         model.dockStyle().edge, model.availableEdges(), true,
         [&model](DockEdge edge) { model.setDockEdge(edge); }, m_setupRow);
@@ -259,6 +262,13 @@ void MenuPanel::refresh() {
         m_banner->setPending(*pending);
     m_bannerBox->setVisible(pending.has_value());
 
+    MenuArrangement arrangement = MenuArrangement::of(model);
+    m_arrangement->setDisplays(std::move(arrangement.displays));
+    m_arrangement->setTargetUUID(std::move(arrangement.targetUUID));
+    m_arrangement->setStyle(arrangement.style);
+    m_arrangement->setUnavailableUUIDs(std::move(arrangement.unavailableUUIDs));
+    m_arrangement->setTholmEdges(std::move(arrangement.tholmEdges));
+
     const auto setup = model.activeSetup();
     m_setupRow->setVisible(setup.has_value());
     m_setupName->setText(setup ? setup->displayName() : QString());
@@ -273,7 +283,8 @@ void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_services.model.refreshStatus();
     m_services.wallpapers.refresh(m_services.model.displays());
-    // The Dock items' refresh joins here with the arrangement view.
+    if (DockContents* contents = m_services.dockContents)
+        contents->setTiles(contents->loadTiles()); // notifies only when the list differs
     placeStatusIcon();
 }
 

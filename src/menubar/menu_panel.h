@@ -12,15 +12,19 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QWidget>
 
-#include <set>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 
 namespace plenthorn {
 
 class AppStatusIcon;
+class DisplayArrangementView;
+class DockContents;
 class EdgePicker;
 class MenuRowButton;
 class UpdateBanner;
@@ -31,6 +35,8 @@ struct MenuPanelServices {
     Wallpapers& wallpapers;
     Application& application;
     Platform platform;
+    // The Dock's items: reloaded when the panel is shown, drawn in the Dock preview. None: no items.
+    DockContents* dockContents = nullptr;
 };
 
 // What the arrangement miniature shows, from the model.
@@ -38,7 +44,7 @@ struct MenuArrangement {
     std::vector<DisplaySnapshot> displays;
     std::optional<QString> targetUUID; // none without an active setup
     DockStyle style;
-    std::set<QString> unavailableUUIDs; // connected displays the Dock cannot use
+    QSet<QString> unavailableUUIDs; // connected displays the Dock cannot use
     QHash<QString, DockEdge> tholmEdges;
 
     static MenuArrangement of(const AppModel& model);
@@ -59,8 +65,7 @@ public:
     QLabel* permissionMessage() const { return m_permissionMessage; }
     QPushButton* grantButton() const { return m_grant; }
     UpdateBanner* updateBanner() const { return m_banner; }
-    // Where the display arrangement goes; until it is built, an empty box of its size.
-    QWidget* arrangementSlot() const { return m_arrangementSlot; }
+    DisplayArrangementView* arrangementView() const { return m_arrangement; }
     QWidget* setupRow() const { return m_setupRow; }
     QLabel* setupName() const { return m_setupName; }
     EdgePicker* edgePicker() const { return m_edgePicker; }
@@ -98,7 +103,7 @@ private:
     QPushButton* m_grant = nullptr;
     QWidget* m_bannerBox = nullptr;
     UpdateBanner* m_banner = nullptr;
-    QWidget* m_arrangementSlot = nullptr;
+    DisplayArrangementView* m_arrangement = nullptr;
     QWidget* m_setupRow = nullptr;
     QLabel* m_setupName = nullptr;
     EdgePicker* m_edgePicker = nullptr;

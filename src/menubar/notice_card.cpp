@@ -2,6 +2,7 @@
 
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
+#include "menubar/literal_title.h"
 #include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
 
@@ -82,7 +83,7 @@ AccessibilityNotice::AccessibilityNotice(AppModel& model, const Platform& platfo
                  tr("Allow Plenthorn to keep the Dock in place"), message(privacyPaneName(platform.system)),
                  {}, parent),
       m_grant(makeProminentButton(tr("Grant Access…"), false)),
-      m_openPane(new QPushButton(tr("Open Privacy & Security"))) {
+      m_openPane(new QPushButton(literalTitle(tr("Open Privacy & Security")))) {
     addAction(m_grant);
     addAction(m_openPane);
     Accessibility& accessibility = platform.accessibility;
@@ -105,7 +106,7 @@ SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
                  tr("With this setting off, macOS keeps the Dock on the main display only. Turn it on in "
                     "Desktop & Dock, then log out and back in."),
                  {}, parent),
-      m_openPane(new QPushButton(tr("Open Desktop & Dock"))) {
+      m_openPane(new QPushButton(literalTitle(tr("Open Desktop & Dock")))) {
     addAction(m_openPane);
     connect(m_openPane, &QPushButton::clicked, this, [&urls] { openDesktopAndDockPane(urls); });
 }

@@ -1,8 +1,13 @@
 #include "windows/dock_page.h"
 
+#include "app/status_texts.h"
 #include "menubar/app_status_icon.h"
+#include "menubar/display_arrangement_view.h"
+#include "menubar/edge_picker.h"
+#include "menubar/notice_card.h"
 #include "windows/symbol_image.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
@@ -63,7 +68,11 @@ DockPage::DockPage(WindowContext& context, QWidget* parent) : QWidget(parent), m
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
     m_controls.accessibilityNotice = new FormSection(content);
+    m_controls.accessibilityCard = new AccessibilityNotice(context.model, context.platform);
+    m_controls.accessibilityNotice->addRow(m_controls.accessibilityCard);
     m_controls.spacesNotice = new FormSection(content);
+    m_controls.spacesCard = new SeparateSpacesNotice(context.platform.urls);
+    m_controls.spacesNotice->addRow(m_controls.spacesCard);
     column->addWidget(m_controls.accessibilityNotice);
     column->addWidget(m_controls.spacesNotice);
     column->addWidget(setupSection());
@@ -96,20 +105,36 @@ QWidget* DockPage::setupSection() {
     m_controls.setupHeader = header;
     section->setHeaderWidget(header);
 
-    auto* arrangement = new QWidget;
-    auto* stack = new QVBoxLayout(arrangement);
-    stack->setContentsMargins(0, 0, 0, 6);
-    stack->setSpacing(0);
-    m_controls.caption = makeLabel({}, arrangement);
-    setSecondary(m_controls.caption, 11);
-    stack->addWidget(m_controls.caption, 0, Qt::AlignHCenter);
-    section->addRow(arrangement);
-    section->addRow(statusRow());
+    section->addRow(arrangementBlock());
+    QWidget* status = statusRow();
+    section->addRow(status);
+    // Over the rows, so that its overhang is not clipped by the row.
+    m_controls.statusIcon->setParent(status->parentWidget());
+    status->installEventFilter(this);
     const SwitchRow keep = switchRow(tr("Keep the Dock on this display"),
                                      tr("When off, the Dock follows your pointer from display to display."));
     m_controls.keepDock = keep.toggle;
     section->addRow(keep.row);
     return section;
+}
+
+QWidget* DockPage::arrangementBlock() {
+    auto* block = new QWidget;
+    auto* stack = new QVBoxLayout(block);
+    stack->setContentsMargins(0, 0, 0, 6);
+    stack->setSpacing(0);
+    auto* view = new DisplayArrangementView(m_context.platform.main, m_context.dockContents,
+                                            &m_context.wallpapers, block);
+    view->setDensity(DisplayArrangementView::Density::regular);
+    view->setFixedHeight(arrangementHeight);
+    AppModel& model = m_context.model;
+    view->setOnSelect([&model](const QString& uuid) { DockPageActions::selectDisplay(model, uuid); });
+    m_controls.arrangement = view;
+    stack->addWidget(view);
+    m_controls.caption = makeLabel({}, block);
+    setSecondary(m_controls.caption, 11);
+    stack->addWidget(m_controls.caption, 0, Qt::AlignHCenter);
+    return block;
 }
 
 QWidget* DockPage::statusRow() {
@@ -118,10 +143,21 @@ QWidget* DockPage::statusRow() {
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
     const AppModel& model = m_context.model;
+    m_statusIconSlot = new QWidget(row);
+    m_statusIconSlot->setFixedSize(32, 32);
+    m_statusIconSlot->installEventFilter(this);
     m_controls.statusIcon =
         new AppStatusIcon(m_context.platform.main, model.status(), model.dockStyle().edge, 40, row);
-    line->addWidget(m_controls.statusIcon);
-    line->addStretch(1);
+    line->addWidget(m_statusIconSlot);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_controls.statusTitle = makeLabel({}, row);
+    setFontSize(m_controls.statusTitle, 0, QFont::Medium);
+    m_controls.statusDetail = makeLabel({}, row, true);
+    setSecondary(m_controls.statusDetail, 11);
+    texts->addWidget(m_controls.statusTitle);
+    texts->addWidget(m_controls.statusDetail);
+    line->addLayout(texts, 1);
     m_controls.moveDockNow = new QPushButton(tr("Move Dock Now"), row);
     line->addWidget(m_controls.moveDockNow);
     m_controls.statusRow = row;
@@ -132,6 +168,11 @@ QWidget* DockPage::appearanceSection() {
     auto* section = new FormSection;
     m_controls.appearance = section;
     section->setHeader(tr("Appearance"));
+    AppModel& model = m_context.model;
+    m_controls.edgePicker =
+        new EdgePicker(model.dockStyle().edge, model.availableEdges(), false,
+                       [&model](DockEdge edge) { DockPageActions::selectEdge(model, edge); });
+    section->addRow(labelledRow(tr("Position on screen"), {}, m_controls.edgePicker).row);
     auto* sizeValue = new QWidget;
     auto* line = new QHBoxLayout(sizeValue);
     line->setContentsMargins(0, 0, 0, 0);
@@ -190,12 +231,17 @@ void DockPage::refresh() {
     c.setupName->setText(active ? active->displayName() : QString());
     c.caption->setText(arrangementCaption(model.displays().size()));
     c.statusRow->setVisible(trusted);
+    c.statusIcon->setVisible(trusted);
     c.statusIcon->setStatus(model.status());
+    c.statusTitle->setText(statusTitle(model));
+    c.statusDetail->setText(statusDetail(model, m_context.platform.system));
     c.statusIcon->setEdge(model.dockStyle().edge);
     c.moveDockNow->setVisible(model.status() == TholmStatus::failed);
     c.moveDockNow->setEnabled(!model.isMoving());
     c.keepDock->setChecked(model.isTholmEnabled());
     c.keepDock->setEnabled(trusted);
+    c.edgePicker->setSelection(model.dockStyle().edge);
+    c.edgePicker->setAvailable(model.availableEdges());
     c.size->setValue(static_cast<int>(std::lround(model.dockStyle().tileSize * sizeSteps)));
     c.sizeLabel->setText(sizeLabelText(model.dockStyle().tileSize));
     c.autohide->setChecked(model.dockStyle().autohide);
@@ -203,6 +249,34 @@ void DockPage::refresh() {
                                 ? tr("Appearance is remembered for this setup and restored "
                                      "when you reconnect the same displays.")
                                 : QString());
+    refreshArrangement();
+}
+
+void DockPage::refreshArrangement() {
+    const AppModel& model = m_context.model;
+    DisplayArrangementView& view = *m_controls.arrangement;
+    std::vector<DisplaySnapshot> displays;
+    for (const DisplayInfo& display : model.displays())
+        displays.emplace_back(display);
+    view.setDisplays(std::move(displays));
+    const auto active = model.activeSetup();
+    view.setTargetUUID(active ? std::optional(active->targetDisplayUUID) : std::nullopt);
+    view.setStyle(model.dockStyle());
+    view.setUnavailableUUIDs(unavailableUUIDs(model));
+    view.setTholmEdges(model.edgeByDisplay());
+}
+
+bool DockPage::eventFilter(QObject* watched, QEvent* event) {
+    const bool moved = event->type() == QEvent::Move || event->type() == QEvent::Resize;
+    if (moved && (watched == m_statusIconSlot || watched == m_controls.statusRow))
+        placeStatusIcon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DockPage::placeStatusIcon() {
+    AppStatusIcon* icon = m_controls.statusIcon;
+    icon->move(m_statusIconSlot->mapTo(icon->parentWidget(), QPoint(-4, -4)));
+    icon->raise();
 }
 
 } // namespace plenthorn

@@ -13,8 +13,12 @@ class QSlider;
 
 namespace plenthorn {
 
+class AccessibilityNotice;
 class AppStatusIcon;
+class DisplayArrangementView;
+class EdgePicker;
 class FormSection;
+class SeparateSpacesNotice;
 
 // The Dock's icon size in points for a tile size 0…1: 16 to 128.
 int iconPoints(double tileSize);
@@ -39,15 +43,21 @@ public:
 
     struct Controls {
         FormSection* accessibilityNotice;
+        AccessibilityNotice* accessibilityCard;
         FormSection* spacesNotice;
+        SeparateSpacesNotice* spacesCard;
         FormSection* setupSection;
         QWidget* setupHeader;
         QLabel* setupName;
+        DisplayArrangementView* arrangement;
         QLabel* caption;
         QWidget* statusRow;
         AppStatusIcon* statusIcon;
+        QLabel* statusTitle;
+        QLabel* statusDetail;
         QPushButton* moveDockNow;
         QCheckBox* keepDock;
+        EdgePicker* edgePicker;
         QSlider* size;
         QLabel* sizeLabel;
         QCheckBox* autohide;
@@ -56,16 +66,23 @@ public:
     const Controls& controls() const { return m_controls; }
     // The slider's steps over 0…1.
     static constexpr int sizeSteps = 1120;
+    static constexpr int arrangementHeight = 230;
 
 private:
     QWidget* setupSection();
+    QWidget* arrangementBlock();
     QWidget* statusRow();
+    void placeStatusIcon();
     QWidget* appearanceSection();
     void connectModel();
     void refresh();
+    void refreshArrangement();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     WindowContext& m_context;
     Controls m_controls{};
+    // The status icon draws at 40 points over this 32-point slot.
+    QWidget* m_statusIconSlot = nullptr;
 };
 
 } // namespace plenthorn

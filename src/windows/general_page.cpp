@@ -1,6 +1,7 @@
 #include "windows/general_page.h"
 
 #include "app/system_helpers.h"
+#include "menubar/literal_title.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 
@@ -168,7 +169,7 @@ QWidget* GeneralPage::permissionSection() {
         tr("Keeps the pointer from summoning the Dock on other displays."), tr("Grant Access…"));
     m_controls.spaces = permissionRow(tr("Displays have separate Spaces"),
                                       tr("Required by macOS for the Dock to appear on any display."),
-                                      tr("Open Desktop & Dock").replace(u'&', QStringLiteral("&&")));
+                                      literalTitle(tr("Open Desktop & Dock")));
     section->addRow(m_controls.accessibility.row.row);
     section->addRow(m_controls.spaces.row.row);
     return section;
@@ -178,7 +179,12 @@ void GeneralPage::connectControls() {
     AppModel& model = m_context.model;
     Updater& updater = m_context.updater;
     const Controls& c = m_controls;
-    connect(c.launchAtLogin, &QCheckBox::toggled, this, [&model](bool on) { model.setLaunchAtLogin(on); });
+    // The model re-reads the login item, which may leave every value as it was (a second refusal):
+    // show what it holds either way.
+    connect(c.launchAtLogin, &QCheckBox::toggled, this, [this, &model](bool on) {
+        model.setLaunchAtLogin(on);
+        refresh();
+    });
     connect(c.openLoginItems, &QPushButton::clicked, this,
             [this] { openLoginItemsPane(m_context.platform.urls); });
     connect(c.theme, &QComboBox::currentIndexChanged, this,

@@ -1,14 +1,74 @@
 #include "windows/onboarding_window.h"
 
+#include "menubar/animation_ticker.h"
+#include "menubar/motion.h"
 #include "windows/form_parts.h"
 #include "windows/welcome_steps.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace plenthorn {
+
+namespace {
+
+// Drawn over the step area while the step changes: the old page slides 24 points to the left and
+// fades out while the new one comes in from 24 points to the right and fades in.
+class StepTransition : public QWidget {
+public:
+    StepTransition(Executor& executor, QWidget* parent)
+        : QWidget(parent), m_executor(executor),
+          m_ticker(new AnimationTicker(this, [this] { return isRunning(); })) {
+        setAutoFillBackground(true);
+        hide();
+    }
+
+    // `origin`: where the pages sit in the step area.
+    void start(QPixmap leaving, QPixmap entering, QPoint origin) {
+        m_origin = origin;
+        m_leaving = std::move(leaving);
+        m_entering = std::move(entering);
+        m_start = m_executor.now();
+        setGeometry(parentWidget()->rect());
+        show();
+        raise();
+        m_ticker->kick();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const double t = progressNow();
+        if (t >= 1) {
+            hide();
+            return;
+        }
+        QPainter p(this);
+        p.setOpacity(std::clamp(1 - t, 0.0, 1.0));
+        p.drawPixmap(m_origin + QPointF(-24 * t, 0), m_leaving);
+        p.setOpacity(std::clamp(t, 0.0, 1.0));
+        p.drawPixmap(m_origin + QPointF(24 * (1 - t), 0), m_entering);
+    }
+
+private:
+    double progressNow() const {
+        return progress(OnboardingWindow::stepMotion(), secondsBetween(m_start, m_executor.now()));
+    }
+    bool isRunning() const { return isVisible() && progressNow() < 1; }
+
+    Executor& m_executor;
+    AnimationTicker* m_ticker;
+    QPixmap m_leaving;
+    QPixmap m_entering;
+    QPointF m_origin;
+    Instant m_start{};
+};
+
+} // namespace
 
 PrimaryButton primaryButton(OnboardingStep step, bool isTrusted) {
     switch (step) {
@@ -38,6 +98,7 @@ OnboardingWindow::OnboardingWindow(WindowContext& context, std::function<void()>
     m_pages->addWidget(new WelcomeStep(context));
     m_pages->addWidget(new PermissionStep(context));
     m_pages->addWidget(new ReadyStep(context));
+    m_transition = new StepTransition(context.platform.main, m_pages);
     column->addWidget(m_pages, 1);
     column->addWidget(makeFooter());
     connect(&context.model, &AppModel::isTrustedChanged, this, &OnboardingWindow::trustChanged);
@@ -54,7 +115,7 @@ QWidget* OnboardingWindow::makeFooter() {
     row->setContentsMargins(24, 18, 24, 18);
     m_back = new QPushButton(tr("Back"), footer);
     m_back->setMinimumHeight(30);
-    m_dots = new StepDots(3, 0, footer);
+    m_dots = new StepDots(m_context.platform.main, 3, 0, footer);
     m_primary = new QPushButton(footer);
     m_primary->setMinimumHeight(30);
     row->addWidget(m_back);
@@ -83,8 +144,15 @@ QWidget* OnboardingWindow::stepPage() const {
 void OnboardingWindow::go(int step) {
     if (step < 0 || step > 2)
         return;
+    if (step == static_cast<int>(m_step))
+        return;
     m_step = static_cast<OnboardingStep>(step);
+    const QPixmap leaving = isVisible() ? m_pages->currentWidget()->grab() : QPixmap();
     m_pages->setCurrentIndex(step);
+    if (isVisible()) {
+        QWidget* entering = m_pages->currentWidget();
+        static_cast<StepTransition*>(m_transition)->start(leaving, entering->grab(), entering->pos());
+    }
     refreshFooter();
 }
 

@@ -2,6 +2,7 @@
 // The welcome window: three steps (welcome, permission, ready) above a footer with Back, the step
 // dots and the step's primary button. "Done" ends onboarding, asks the entry to close the window and,
 // 0.35 s later, to open the menu-bar panel.
+#include "menubar/motion.h"
 #include "windows/window_context.h"
 
 #include <QWidget>
@@ -35,6 +36,9 @@ public:
     OnboardingWindow(WindowContext& context, std::function<void()> openMenuBarPanel,
                      QWidget* parent = nullptr);
 
+    // How a change of step moves.
+    static Motion stepMotion() { return Motion::spring(0.3, 0.85); }
+
     OnboardingStep step() const { return m_step; }
     QWidget* stepPage() const;
     QPushButton* backButton() const { return m_back; }
@@ -65,6 +69,7 @@ private:
     std::function<void()> m_openMenuBarPanel;
     OnboardingStep m_step = OnboardingStep::welcome;
     QStackedWidget* m_pages;
+    QWidget* m_transition;
     QPushButton* m_back;
     QPushButton* m_primary;
     StepDots* m_dots;

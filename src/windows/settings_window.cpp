@@ -1,37 +1,22 @@
 #include "windows/settings_window.h"
 
+#include "menubar/dock_contents.h"
+#include "menubar/symbol_tile.h"
 #include "windows/about_page.h"
 #include "windows/dock_page.h"
 #include "windows/form_parts.h"
 #include "windows/general_page.h"
 #include "windows/setups_page.h"
-#include "windows/symbol_image.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QWindow>
 
 namespace plenthorn {
 
 namespace {
-
-// The page's symbol in white on a rounded square of its tint.
-QIcon sidebarIcon(SettingsPage page) {
-    const SidebarSymbol symbol = icon(page);
-    QPixmap pixmap(QSize(22, 22) * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(symbol.tint);
-    p.drawRoundedRect(QRectF(0, 0, 22, 22), 5.5, 5.5);
-    p.drawPixmap(QPointF(4, 4), symbolImage(symbol.symbol, Qt::white, 14));
-    return QIcon(pixmap);
-}
 
 QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* window) {
     switch (page) {
@@ -87,16 +72,23 @@ SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navig
 QWidget* SettingsWindow::makeSidebar() {
     m_sidebar = new QListWidget(this);
     m_sidebar->setFixedWidth(190);
-    m_sidebar->setIconSize(QSize(22, 22));
+    m_sidebar->setIconSize(QSize(18, 18));
     m_sidebar->setFrameShape(QFrame::NoFrame);
     m_sidebar->setSpacing(2);
     m_sidebar->setStyleSheet(
         QStringLiteral("QListWidget { background: rgba(128,128,128,20); padding: 10px 8px; }"));
-    for (SettingsPage page : allSettingsPages)
-        m_sidebar->addItem(new QListWidgetItem(sidebarIcon(page), title(page)));
+    for (SettingsPage page : allSettingsPages) {
+        const SidebarSymbol symbol = icon(page);
+        m_sidebar->addItem(new QListWidgetItem(SidebarIcon::icon(symbol.symbol, symbol.tint), title(page)));
+    }
     connect(m_sidebar, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             m_navigation.setPage(allSettingsPages.at(static_cast<size_t>(row)));
+    });
+    // One page is always selected: a click that would clear the selection selects the shown page again.
+    connect(m_sidebar, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_sidebar->selectedItems().isEmpty())
+            m_sidebar->item(static_cast<int>(m_navigation.page()))->setSelected(true);
     });
     return m_sidebar;
 }
@@ -120,6 +112,8 @@ void SettingsWindow::refreshOnShow() {
     m_context.application.activate();
     m_context.model.refreshStatus();
     m_context.wallpapers.refresh(m_context.model.displays());
+    if (DockContents* contents = m_context.dockContents)
+        contents->setTiles(contents->loadTiles());
 }
 
 void SettingsWindow::showEvent(QShowEvent* event) {

@@ -1,5 +1,6 @@
 #include "windows/setups_page.h"
 
+#include "menubar/display_arrangement_view.h"
 #include "windows/form_parts.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
@@ -22,7 +23,8 @@ namespace plenthorn {
 QString setupSummary(const DisplaySetup& setup) {
     const auto count = static_cast<qlonglong>(setup.displays.size());
     const QString countText =
-        count == 1 ? SetupsPage::tr("1 display") : SetupsPage::tr("%1 displays").arg(count);
+        count == 1 ? SetupsPage::tr("1 display")
+                   : SetupsPage::tr("%lld displays").replace(QStringLiteral("%lld"), QString::number(count));
     const auto target = setup.targetDisplay();
     const QString targetName = target ? target->name : QStringLiteral("—");
     return countText + QStringLiteral(" · ") + targetName + QStringLiteral(" · ") +
@@ -45,12 +47,22 @@ std::vector<DisplaySetup> sortedSetups(const AppModel& model) {
 
 namespace {
 
-QWidget* thumbnailSlot(QWidget* parent) {
+// The setup's arrangement as a picture (no clicks), 92 × 54 inside 5 points of padding on a faint
+// rounded plate.
+QWidget* thumbnail(const DisplaySetup& setup, const ThumbnailSources& sources, QWidget* parent) {
     auto* frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("thumbnail"));
     frame->setFixedSize(92 + 10, 54 + 10);
     frame->setStyleSheet(
         QStringLiteral("#thumbnail { background: rgba(128,128,128,12); border-radius: 8px; }"));
+    auto* view =
+        new DisplayArrangementView(sources.executor, sources.dockContents, sources.wallpapers, frame);
+    view->setObjectName(QStringLiteral("arrangement"));
+    view->setDensity(DisplayArrangementView::Density::thumbnail);
+    view->setDisplays(setup.displays);
+    view->setTargetUUID(setup.targetDisplayUUID);
+    view->setStyle(setup.dock);
+    view->setGeometry(5, 5, 92, 54);
     return frame;
 }
 
@@ -64,12 +76,13 @@ QLabel* currentBadge(QWidget* parent) {
 
 } // namespace
 
-SetupRow::SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now, QWidget* parent)
+SetupRow::SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now,
+                   const ThumbnailSources& sources, QWidget* parent)
     : QWidget(parent), m_setup(setup), m_isCurrent(isCurrent) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 3 + 6, 0, 3 + 6);
     line->setSpacing(14);
-    line->addWidget(thumbnailSlot(this));
+    line->addWidget(thumbnail(setup, sources, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
     auto* titleLine = new QHBoxLayout;
@@ -161,8 +174,9 @@ void SetupsPage::rebuildRows() {
     }
     const QDateTime now = m_context.platform.wallClock.now();
     const auto& activeID = m_context.model.activeSetupID();
+    const ThumbnailSources sources{m_context.platform.main, m_context.dockContents, &m_context.wallpapers};
     for (const DisplaySetup& setup : sortedSetups(m_context.model)) {
-        auto* row = new SetupRow(setup, activeID && *activeID == setup.id, now);
+        auto* row = new SetupRow(setup, activeID && *activeID == setup.id, now, sources);
         connect(row, &SetupRow::renameRequested, this, [this, setup] { beginRename(setup); });
         connect(row, &SetupRow::forgetRequested, this, [this, setup] { beginForget(setup); });
         m_rows->addWidget(row);

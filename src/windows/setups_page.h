@@ -20,10 +20,18 @@ QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime&
 // The model's setups in the order the page lists them.
 std::vector<DisplaySetup> sortedSetups(const AppModel& model);
 
+// What a row's arrangement thumbnail draws with; the pointers may be null.
+struct ThumbnailSources {
+    Executor& executor;
+    DockContents* dockContents;
+    Wallpapers* wallpapers;
+};
+
 class SetupRow : public QWidget {
     Q_OBJECT
 public:
-    SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now, QWidget* parent = nullptr);
+    SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now, const ThumbnailSources& sources,
+             QWidget* parent = nullptr);
 
     const DisplaySetup& setup() const { return m_setup; }
     bool isCurrent() const { return m_isCurrent; }

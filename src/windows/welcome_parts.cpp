@@ -1,6 +1,8 @@
 #include "windows/welcome_parts.h"
 
 #include "menubar/animation_ticker.h"
+#include "menubar/menu_bar_label.h"
+#include "menubar/motion.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -10,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plenthorn {
@@ -99,27 +102,40 @@ ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, co
 }
 
 std::vector<QRectF> stepDotRects(int count, int current) {
+    return stepDotRects(count, current, current, 1);
+}
+
+std::vector<QRectF> stepDotRects(int count, int from, int to, double progress) {
     std::vector<QRectF> rects;
     double x = 0;
     for (int i = 0; i < count; ++i) {
-        const double width = i == current ? 18 : 7;
+        const double wide = (i == to ? progress : 0) + (i == from && from != to ? 1 - progress : 0);
+        const double width = std::max(0.0, 7 + 11 * wide);
         rects.emplace_back(x, 0, width, 7);
         x += width + 7;
     }
     return rects;
 }
 
-StepDots::StepDots(int count, int current, QWidget* parent)
-    : QWidget(parent), m_count(std::max(count, 0)), m_current(current) {
-    setAccessibleName({});
+StepDots::StepDots(Executor& executor, int count, int current, QWidget* parent)
+    : QWidget(parent), m_executor(executor), m_count(std::max(count, 0)), m_current(current),
+      m_previous(current), m_ticker(new AnimationTicker(this, [this] { return progressNow() < 1; })) {
     setFocusPolicy(Qt::NoFocus);
 }
 
 void StepDots::setCurrent(int current) {
     if (current == m_current)
         return;
+    m_previous = m_current;
     m_current = current;
-    update();
+    m_changedAt = m_executor.now();
+    m_ticker->kick();
+}
+
+double StepDots::progressNow() const {
+    if (m_previous == m_current)
+        return 1;
+    return progress(Motion::spring(response, damping), secondsBetween(m_changedAt, m_executor.now()));
 }
 
 QSize StepDots::sizeHint() const {
@@ -131,12 +147,21 @@ void StepDots::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const auto rects = stepDotRects(m_count, m_current);
-    const QPointF origin((width() - sizeHint().width()) / 2.0, (height() - 7) / 2.0);
+    const double t = progressNow();
+    const auto rects = stepDotRects(m_count, m_previous, m_current, t);
+    const double span = rects.empty() ? 0 : rects.back().right();
+    const QPointF origin((width() - span) / 2.0, (height() - 7) / 2.0);
+    const QColor accent = palette().color(QPalette::Highlight);
     QColor other = palette().color(QPalette::WindowText);
     other.setAlphaF(0.18f);
     for (int i = 0; i < m_count; ++i) {
-        p.setBrush(i == m_current ? palette().color(QPalette::Highlight) : other);
+        const double wide = std::clamp(
+            (i == m_current ? t : 0) + (i == m_previous && m_previous != m_current ? 1 - t : 0), 0.0, 1.0);
+        const auto mix = [wide](float a, float b) { return static_cast<float>(a + (b - a) * wide); };
+        const QColor colour =
+            QColor::fromRgbF(mix(other.redF(), accent.redF()), mix(other.greenF(), accent.greenF()),
+                             mix(other.blueF(), accent.blueF()), mix(other.alphaF(), accent.alphaF()));
+        p.setBrush(colour);
         p.drawRoundedRect(rects[static_cast<size_t>(i)].translated(origin), 3.5, 3.5);
     }
 }
@@ -178,24 +203,25 @@ void MenuBarPreview::showEvent(QShowEvent* event) {
 QRectF MenuBarPreview::statusBox() const {
     const double clockWidth = fontMetrics().horizontalAdvance(m_clock);
     const double right = width() - 14 - clockWidth - 16;
-    return {right - (18 + 14), (height() - (16 + 6)) / 2.0, 18 + 14, 16 + 6};
+    const QSizeF padded(MenuBarLabel::imageWidth + 14, MenuBarLabel::imageHeight + 6);
+    return {QPointF(right - padded.width(), (height() - padded.height()) / 2.0), padded};
 }
 
 namespace {
 
-// A small window with a bar along the Dock's edge: stands in for the menu-bar status image.
-void drawStatusImage(QPainter& p, const QRectF& box, DockEdge edge, const QColor& color) {
-    const QRectF frame = box.adjusted(1, 2, -1, -2);
-    p.setPen(QPen(color, 1.4));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(frame, 2.5, 2.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    const QRectF bar =
-        edge == DockEdge::bottom ? QRectF(frame.left() + 4, frame.bottom() - 4, frame.width() - 8, 2)
-        : edge == DockEdge::left ? QRectF(frame.left() + 2, frame.top() + 3, 2, frame.height() - 6)
-                                 : QRectF(frame.right() - 4, frame.top() + 3, 2, frame.height() - 6);
-    p.drawRect(bar);
+// The menu bar's own status picture (held, no update mark), tinted like the bar's text.
+void drawStatusImage(QPainter& p, QPointF origin, DockEdge edge, const QColor& color) {
+    const QSizeF size(MenuBarLabel::imageWidth, MenuBarLabel::imageHeight);
+    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    QPainter q(&image);
+    q.setRenderHint(QPainter::Antialiasing);
+    MenuBarLabel::drawStatusIcon(q, edge, true, false);
+    q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    q.fillRect(QRectF(QPointF(0, 0), size), color);
+    q.end();
+    p.drawImage(origin, image);
 }
 
 } // namespace
@@ -223,7 +249,7 @@ void MenuBarPreview::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(wash);
     p.drawRoundedRect(box, 5, 5);
-    drawStatusImage(p, box.adjusted(7, 3, -7, -3), m_edge, text);
+    drawStatusImage(p, box.topLeft() + QPointF(7, 3), m_edge, text);
     p.setPen(text);
     p.drawText(QRectF(box.right() + 16, 0, width() - box.right() - 16 - 14, height()), Qt::AlignVCenter,
                m_clock);

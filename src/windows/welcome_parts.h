@@ -43,11 +43,18 @@ private:
 
 // The capsules of the dots: `count` of them, the one at `current` wide.
 std::vector<QRectF> stepDotRects(int count, int current);
+// On the way from `from` to `to`, `progress` 0 to 1 (a spring may overshoot): the wide dot narrows as
+// the new one widens.
+std::vector<QRectF> stepDotRects(int count, int from, int to, double progress);
 
 class StepDots : public QWidget {
     Q_OBJECT
 public:
-    StepDots(int count, int current, QWidget* parent = nullptr);
+    static constexpr double response = 0.5;
+    static constexpr double damping = 0.85;
+
+    // `executor` is the animation's clock.
+    StepDots(Executor& executor, int count, int current, QWidget* parent = nullptr);
     void setCurrent(int current);
     int current() const { return m_current; }
     QSize sizeHint() const override;
@@ -56,8 +63,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double progressNow() const;
+
+    Executor& m_executor;
     int m_count;
     int m_current;
+    int m_previous;
+    Instant m_changedAt{};
+    AnimationTicker* m_ticker;
 };
 
 // The ring around the preview's status icon `sinceShown` after the preview came on screen: it grows

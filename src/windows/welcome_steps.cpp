@@ -1,6 +1,7 @@
 #include "windows/welcome_steps.h"
 
 #include "app/system_helpers.h"
+#include "menubar/literal_title.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -115,8 +116,7 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     m_grant = new QPushButton(tr("Grant Access…"), m_actions);
     setProminent(m_grant, true);
     m_grant->setMinimumHeight(32);
-    m_openPane =
-        new QPushButton(tr("Open Privacy & Security").replace(u'&', QStringLiteral("&&")), m_actions);
+    m_openPane = new QPushButton(literalTitle(tr("Open Privacy & Security")), m_actions);
     setLinkLook(m_openPane);
     QLabel* updates = makeLabel(tr("This page updates as soon as access is on."), m_actions);
     setTertiary(updates, 10);
@@ -162,10 +162,12 @@ ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent),
         connect(&context.model, signal, this, &ReadyStep::rebuild);
     rebuild();
     // The switch is updated in place: rebuilding would delete it while it reports the flip.
-    connect(&context.model, &AppModel::launchAtLoginChanged, this, [this] {
-        const QSignalBlocker blocker(m_launchAtLogin);
-        m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
-    });
+    connect(&context.model, &AppModel::launchAtLoginChanged, this, &ReadyStep::showLaunchAtLogin);
+}
+
+void ReadyStep::showLaunchAtLogin() {
+    const QSignalBlocker blocker(m_launchAtLogin);
+    m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
 }
 
 QList<ChecklistRow*> ReadyStep::rows() const {
@@ -204,7 +206,7 @@ void ReadyStep::rebuild() {
     if (model.separateSpaces()) {
         spacesDetail = makeLabel(tr("On"));
     } else {
-        auto* open = new QPushButton(tr("Open Desktop & Dock").replace(u'&', QStringLiteral("&&")));
+        auto* open = new QPushButton(literalTitle(tr("Open Desktop & Dock")));
         setLinkLook(open);
         connect(open, &QPushButton::clicked, this, [this] { m_context.openDesktopAndDockPane(); });
         spacesDetail = open;
@@ -237,8 +239,11 @@ QWidget* ReadyStep::launchRow() {
     m_launchAtLogin = new QCheckBox(row);
     m_launchAtLogin->setAccessibleName(tr("Launch at login"));
     m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
-    connect(m_launchAtLogin, &QCheckBox::toggled, this,
-            [this](bool on) { m_context.model.setLaunchAtLogin(on); });
+    // A refused registration may change nothing in the model: show its value either way.
+    connect(m_launchAtLogin, &QCheckBox::toggled, this, [this](bool on) {
+        m_context.model.setLaunchAtLogin(on);
+        showLaunchAtLogin();
+    });
     line->addWidget(m_launchAtLogin);
     return row;
 }

@@ -55,6 +55,7 @@ protected:
 private:
     void rebuild();
     QWidget* launchRow();
+    void showLaunchAtLogin();
 
     WindowContext& m_context;
     QWidget* m_card;

@@ -1,5 +1,7 @@
 #include "windows/window_context.h"
 
+#include "app/system_actions.h"
+
 namespace plenthorn {
 
 void checkForUpdates(WindowContext& context) {
@@ -9,8 +11,7 @@ void checkForUpdates(WindowContext& context) {
 }
 
 void grantAccess(WindowContext& context) {
-    context.platform.accessibility.requestTrust();
-    context.model.startPermissionTimer(seconds(1));
+    grantAccess(context.platform.accessibility, context.model);
 }
 
 } // namespace plenthorn

@@ -12,6 +12,8 @@
 
 namespace plenthorn {
 
+class DockContents;
+
 struct WindowContext {
     AppModel& model;
     Updater& updater;
@@ -23,6 +25,9 @@ struct WindowContext {
     // Open the system settings panes where the user grants the permission and turns on separate Spaces.
     std::function<void()> openAccessibilityPane;
     std::function<void()> openDesktopAndDockPane;
+    // The Dock's items shared with the panel, for the arrangement's Dock preview; the settings window
+    // reloads them when shown. May be null: the Dock then draws without items.
+    DockContents* dockContents = nullptr;
 };
 
 // The self-update check the user asks for: brings the application to the front, then asks the

@@ -3,14 +3,18 @@
 #include "app/model_fixture.h"
 #include "app/updater.h"
 #include "menubar/app_status_icon.h"
+#include "menubar/display_arrangement_view.h"
+#include "menubar/dock_contents.h"
 #include "menubar/edge_picker.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
 #include "menubar/update_banner.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 
 #include <iostream>
 
@@ -26,6 +30,7 @@ protected:
     MemoryUserDefaults updaterDefaults;
     sim::UpdateFramework& framework = w.desktop.updateFramework();
     Updater updater{updaterDefaults, framework, w.desktop.application(), w.executor, QStringLiteral("41")};
+    std::unique_ptr<DockContents> dockContents;
     std::unique_ptr<MenuPanel> panel;
 
     MenuPanel& open(bool start = true) {
@@ -35,11 +40,25 @@ protected:
             w.make();
         updater.start();
         w.executor.runUntilIdle();
-        panel = std::make_unique<MenuPanel>(
-            MenuPanelServices{*w.model, updater, w.wallpapers, w.desktop.application(), w.platform()});
+        panel = std::make_unique<MenuPanel>(MenuPanelServices{
+            *w.model, updater, w.wallpapers, w.desktop.application(), w.platform(), dockContents.get()});
         return *panel;
     }
     ~MenuPanelTest() override { panel.reset(); }
+
+    void makeDockContents() {
+        dockContents = std::make_unique<DockContents>(w.executor, w.background,
+                                                      DockContents::Sources{w.desktop.preferences(),
+                                                                            w.desktop.fileTree(),
+                                                                            w.desktop.runningApplications()},
+                                                      w.desktop.fileIcons());
+    }
+    bool trashIsFull() const {
+        for (const DockTile& tile : dockContents->tiles())
+            if (const auto* trash = std::get_if<DockTile::Trash>(&tile.kind))
+                return trash->full;
+        return false;
+    }
 };
 
 TEST_F(MenuPanelTest, WithoutThePermissionTheSwitchIsDisabledAndTheNoticeAsksForIt) {
@@ -137,12 +156,61 @@ TEST_F(MenuPanelTest, SetupRowShowsTheActiveSetupAndItsEdgePicker) {
     EXPECT_EQ(a.style, w.model->dockStyle());
     for (const DisplaySnapshot& d : a.displays)
         EXPECT_EQ(a.unavailableUUIDs.contains(d.uuid), !a.tholmEdges.contains(d.uuid));
+
+    const DisplayArrangementView& view = *p.arrangementView();
+    EXPECT_EQ(view.density(), ArrangementDensity::compact);
+    EXPECT_EQ(view.maximumHeight(), 124);
+    EXPECT_EQ(view.displays(), a.displays);
+    EXPECT_EQ(view.targetUUID(), a.targetUUID);
+    EXPECT_EQ(view.style(), a.style);
+    EXPECT_EQ(view.style().edge, DockEdge::left);
+    EXPECT_EQ(view.unavailableUUIDs(), a.unavailableUUIDs);
+    EXPECT_EQ(view.tholmEdges(), a.tholmEdges);
 }
 
 TEST_F(MenuPanelTest, WithoutAnActiveSetupThereIsNoSetupRowNorTarget) {
     MenuPanel& p = open(false);
     EXPECT_TRUE(p.setupRow()->isHidden());
     EXPECT_FALSE(p.arrangement().targetUUID);
+    EXPECT_FALSE(p.arrangementView()->targetUUID());
+}
+
+TEST_F(MenuPanelTest, ClickingATileTholmsTheDockThere) {
+    MenuPanel& p = open();
+    p.show();
+    QCoreApplication::sendPostedEvents(); // the layout requests
+    DisplayArrangementView& view = *p.arrangementView();
+    const auto tile = view.tileAt(view.rect().center() + QPointF(view.width() / 4.0, 0));
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(tile->tile.display.uuid, "UUID-2");
+    const QPointF at = tile->rect.center();
+    for (auto type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    }
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-2");
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(2));
+    EXPECT_EQ(view.targetUUID(), "UUID-2");
+}
+
+TEST_F(MenuPanelTest, ShowingThePanelReloadsTheDockItems) {
+    makeDockContents();
+    MenuPanel& p = open();
+    ASSERT_FALSE(trashIsFull());
+    // The Dock's items change without any application launching or quitting: nothing reloads them.
+    w.desktop.preferenceStore().write(DockContents::domain, QStringLiteral("trash-full"), true);
+    w.executor.runUntilIdle();
+    EXPECT_FALSE(trashIsFull());
+    int notified = 0;
+    QObject::connect(dockContents.get(), &DockContents::tilesChanged, [&] { ++notified; });
+    p.show();
+    EXPECT_TRUE(trashIsFull());
+    p.hide();
+    p.show(); // the same list again: stored only when it differs
+    EXPECT_EQ(notified, 1);
 }
 
 TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {

@@ -103,6 +103,8 @@ TEST_F(NoticeTest, AccessibilityNoticeNamesThePaneAndAsksAgainOnEachPress) {
         EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), press);
         EXPECT_EQ(model.permissionTimerInterval(), std::optional<Duration>(seconds(1)));
     }
+    // Escaped so that the "&" shows instead of marking a mnemonic.
+    EXPECT_EQ(notice.openPaneButton()->text(), "Open Privacy && Security");
     w.desktop.urls().clear();
     notice.openPaneButton()->click();
     ASSERT_EQ(w.desktop.urls().opened().size(), 1);
@@ -114,6 +116,7 @@ TEST_F(NoticeTest, SeparateSpacesNoticeOpensDesktopAndDock) {
     SeparateSpacesNotice notice(w.desktop.urls());
     EXPECT_EQ(notice.titleLabel()->text(), QString::fromUtf8("Turn on “Displays have separate Spaces”"));
     EXPECT_TRUE(notice.messageLabel()->wordWrap());
+    EXPECT_EQ(notice.openPaneButton()->text(), "Open Desktop && Dock");
     notice.openPaneButton()->click();
     ASSERT_EQ(w.desktop.urls().opened().size(), 1);
     EXPECT_EQ(w.desktop.urls().opened().front().toString(),

@@ -1,12 +1,47 @@
+#include "app/status_texts.h"
+#include "common/render_output.h"
 #include "menubar/app_status_icon.h"
+#include "menubar/display_arrangement_view.h"
+#include "menubar/edge_picker.h"
+#include "menubar/notice_card.h"
 #include "window_fixture.h"
 #include "windows/dock_page.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
+
+namespace {
+
+// A press and release in the middle of the display's tile, as the pointer would do it.
+void clickTile(DisplayArrangementView& view, const QString& uuid) {
+    for (const auto& placed : view.placedTiles()) {
+        if (placed.tile.display.uuid != uuid)
+            continue;
+        const QPointF at = placed.rect.center();
+        for (auto [type, button] :
+             {std::pair{QEvent::MouseMove, Qt::NoButton}, std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+              std::pair{QEvent::MouseButtonRelease, Qt::LeftButton}}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, view.mapToGlobal(at), button, held, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+        return;
+    }
+    ADD_FAILURE() << "no tile " << uuid.toStdString();
+}
+
+void layOut(QWidget& page) {
+    page.resize(620, 900);
+    page.show();
+    QCoreApplication::sendPostedEvents(); // the layout requests
+}
+
+} // namespace
 
 TEST(DockPage, IconPointsCaptionAndSizeLabel) {
     EXPECT_EQ(iconPoints(0), 16);
@@ -108,4 +143,103 @@ TEST_F(WindowTest, DisplaysWithoutAnyEdgeAreUnavailable) {
     ASSERT_EQ(w.model->displays().size(), 4u);
     EXPECT_FALSE(w.model->edgeByDisplay().contains(QStringLiteral("UUID-2")));
     EXPECT_EQ(unavailableUUIDs(*w.model), QSet<QString>{QStringLiteral("UUID-2")});
+
+    DockPage page(*w.context);
+    DisplayArrangementView& view = *page.controls().arrangement;
+    EXPECT_EQ(view.unavailableUUIDs(), QSet<QString>{QStringLiteral("UUID-2")});
+    view.select(QStringLiteral("UUID-2")); // still a button: the model decides
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-2");
+}
+
+TEST_F(WindowTest, SectionsFollowThePermissionAndSeparateSpaces) {
+    struct Case {
+        bool trusted, spaces;
+        bool accessibilityNotice, spacesNotice, statusRow;
+    };
+    const Case cases[] = {
+        {true, true, false, false, true},
+        {true, false, false, true, true},
+        {false, true, true, false, false},
+        {false, false, true, false, false},
+    };
+    DockPage page(*w.context);
+    const auto& c = page.controls();
+    EXPECT_TRUE(c.accessibilityNotice->isAncestorOf(c.accessibilityCard));
+    EXPECT_TRUE(c.spacesNotice->isAncestorOf(c.spacesCard));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "trusted " << k.trusted << ", separate Spaces " << k.spaces);
+        w.desktop.accessibility().setTrusted(k.trusted);
+        w.desktop.dock().setDisplaysHaveSeparateSpaces(k.spaces);
+        w.model->refreshStatus();
+        EXPECT_EQ(!c.accessibilityNotice->isHidden(), k.accessibilityNotice);
+        EXPECT_EQ(!c.spacesNotice->isHidden(), k.spacesNotice);
+        EXPECT_EQ(!c.statusRow->isHidden(), k.statusRow);
+        // The icon sits over the row, not in it: it must come and go with it.
+        EXPECT_EQ(!c.statusIcon->isHidden(), k.statusRow);
+        EXPECT_EQ(c.statusTitle->text(), statusTitle(*w.model));
+        EXPECT_EQ(c.statusDetail->text(), statusDetail(*w.model, w.desktop.operatingSystem()));
+    }
+    EXPECT_EQ(c.statusTitle->text(), "Needs Permission");
+    w.desktop.accessibility().setTrusted(true);
+    w.model->refreshStatus();
+    EXPECT_EQ(c.statusTitle->text(), "Separate Spaces Is Off");
+}
+
+TEST_F(WindowTest, TheArrangementShowsTheModelAndItsCaptionCountsTheDisplays) {
+    DockPage page(*w.context);
+    const auto& c = page.controls();
+    const DisplayArrangementView& view = *c.arrangement;
+    EXPECT_EQ(view.density(), ArrangementDensity::regular);
+    EXPECT_EQ(view.maximumHeight(), 230);
+    EXPECT_TRUE(view.isInteractive());
+    ASSERT_EQ(view.displays().size(), 2u);
+    EXPECT_EQ(view.displays()[1], DisplaySnapshot(w.model->displays()[1]));
+    EXPECT_EQ(view.targetUUID(), w.model->activeSetup()->targetDisplayUUID);
+    EXPECT_EQ(view.tholmEdges(), w.model->edgeByDisplay());
+    EXPECT_TRUE(view.unavailableUUIDs().isEmpty());
+    EXPECT_EQ(c.caption->text(), "Click a display to tholm the Dock to it.");
+
+    w.model->setDockEdge(DockEdge::left);
+    w.settle();
+    EXPECT_EQ(view.style(), w.model->dockStyle());
+    EXPECT_EQ(view.style().edge, DockEdge::left);
+
+    w.desktop.displayWorld().detach(2);
+    w.settle();
+    EXPECT_EQ(view.displays().size(), 1u);
+    EXPECT_EQ(c.caption->text(), "Connect another display to choose where the Dock lives.");
+}
+
+TEST_F(WindowTest, ClickingADisplayTholmsTheDockThereAndTheEdgePickerSetsTheEdge) {
+    DockPage page(*w.context);
+    const auto& c = page.controls();
+    layOut(page);
+    clickTile(*c.arrangement, QStringLiteral("UUID-2"));
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-2");
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(2));
+    EXPECT_EQ(c.arrangement->targetUUID(), "UUID-2");
+    saveRender(page.grab().toImage(), QStringLiteral("dock-page-tholmed"));
+
+    EXPECT_TRUE(c.edgePicker->button(DockEdge::bottom)->isSelected());
+    c.edgePicker->button(DockEdge::right)->click();
+    w.settle();
+    EXPECT_EQ(w.model->dockStyle().edge, DockEdge::right);
+    EXPECT_TRUE(c.edgePicker->button(DockEdge::right)->isSelected());
+}
+
+TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {
+    ModelWorld w;
+    w.make();
+    Updater updater{w.defaults, w.desktop.updateFramework(), w.desktop.application(), w.executor,
+                    QStringLiteral("1")};
+    WindowContext context{*w.model, updater, w.desktop.application(), w.platform(), w.wallpapers, QIcon(),
+                          [] {},    [] {}};
+    DockPage page(context);
+    const auto& c = page.controls();
+    ASSERT_FALSE(w.model->activeSetup());
+    EXPECT_TRUE(c.setupHeader->isHidden());
+    EXPECT_FALSE(c.arrangement->targetUUID());
+    EXPECT_EQ(c.caption->text(), "Connect another display to choose where the Dock lives.");
 }

@@ -34,6 +34,8 @@ TEST_F(GeneralPageTest, LoginItemApprovalAndErrorRowsAreIndependent) {
     EXPECT_FALSE(c.launchAtLogin->isChecked()) << "the switch shows the system's state";
     EXPECT_FALSE(c.approvalRow->isHidden());
     EXPECT_TRUE(c.loginError->isHidden());
+    c.launchAtLogin->click(); // refused again: nothing in the model changes
+    EXPECT_FALSE(c.launchAtLogin->isChecked());
 
     item.setRegisterError(QStringLiteral("Operation not permitted"));
     c.launchAtLogin->click();

@@ -120,6 +120,12 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     EXPECT_EQ(rows[2]->icon().symbol, QStringLiteral("display.2"));
     EXPECT_EQ(rows[2]->title()->text(), QStringLiteral("Connect another display and Plenthorn takes over."));
 
+    w.desktop.loginItem().setApprovalRequired(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ready.launchAtLogin()->click();
+        EXPECT_FALSE(ready.launchAtLogin()->isChecked()) << "awaiting approval, attempt " << attempt;
+    }
+    w.desktop.loginItem().setApprovalRequired(false);
     ready.launchAtLogin()->click();
     EXPECT_TRUE(w.model->launchAtLogin());
     EXPECT_TRUE(ready.launchAtLogin()->isChecked());
@@ -143,6 +149,9 @@ TEST(StepDots, TheCurrentDotIsWide) {
     EXPECT_EQ(rects[0], QRectF(0, 0, 7, 7));
     EXPECT_EQ(rects[1], QRectF(14, 0, 18, 7));
     EXPECT_EQ(rects[2], QRectF(39, 0, 7, 7));
+    // The wide dot moves from 1 to 2: at the start nothing has moved yet, at the end it has.
+    EXPECT_EQ(stepDotRects(3, 1, 2, 0), rects);
+    EXPECT_EQ(stepDotRects(3, 1, 2, 1), stepDotRects(3, 2));
 }
 
 TEST(MenuBarPreview, TheRingGrowsAndFadesEveryCycle) {

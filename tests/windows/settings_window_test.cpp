@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -62,9 +63,15 @@ TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
     SettingsWindow window(*w.context, navigation);
     const int activations = w.desktop.application().activations();
     w.desktop.accessibility().setTrusted(false);
+    // The Dock's items are re-read at once, not after the running applications' settling delay.
+    w.desktop.runningApplications().launch(QStringLiteral("com.example.notes"),
+                                           QStringLiteral("/Applications/Notes.app"));
     window.refreshOnShow();
     EXPECT_EQ(w.desktop.application().activations(), activations + 1);
     EXPECT_FALSE(w.model->isTrusted());
+    EXPECT_TRUE(std::ranges::any_of(w.dockContents.tiles(), [](const DockTile& tile) {
+        return tile.id.contains(QStringLiteral("/Applications/Notes.app"));
+    }));
 
     w.desktop.accessibility().setTrusted(true);
     QWindow other;

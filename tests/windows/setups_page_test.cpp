@@ -1,7 +1,10 @@
+#include "menubar/display_arrangement_view.h"
 #include "window_fixture.h"
 #include "windows/setups_page.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -64,6 +67,14 @@ TEST_F(SetupsPageTest, TheCurrentSetupComesFirstWithItsBadgeAndCannotBeForgotten
     EXPECT_EQ(actionStates(rows[0]->makeContextMenu(&page)),
               (QStringList{"Rename…", "Forget Setup (disabled)"}));
     EXPECT_EQ(actionStates(rows[1]->rowMenu()), (QStringList{"Rename…", "-", "Forget Setup"}));
+
+    const auto* thumbnail = rows[1]->findChild<DisplayArrangementView*>();
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->density(), DisplayArrangementView::Density::thumbnail);
+    EXPECT_EQ(thumbnail->displays().size(), 3u);
+    EXPECT_EQ(thumbnail->targetUUID(), rows[1]->setup().targetDisplayUUID);
+    EXPECT_FALSE(thumbnail->isInteractive());
+    EXPECT_EQ(thumbnail->size(), QSize(92, 54));
 }
 
 TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGeneratedOne) {
@@ -73,7 +84,8 @@ TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGe
     EXPECT_EQ(page.renameField()->text(), QString());
     EXPECT_EQ(page.renameField()->placeholderText(), w.model->activeSetup()->generatedName());
     page.renameField()->setText(QStringLiteral("  Desk "));
-    page.renameAlert()->accept();
+    QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(page.renameField(), &returnKey); // Return presses "Rename"
     EXPECT_FALSE(page.renameAlert());
     EXPECT_EQ(labelText(page.rows()[0], "name"), QStringLiteral("Desk"));
 

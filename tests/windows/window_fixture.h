@@ -3,6 +3,7 @@
 // the pane openers count their calls.
 #include "app/model_fixture.h"
 #include "app/updater.h"
+#include "menubar/dock_contents.h"
 #include "windows/window_context.h"
 
 #include <QAbstractButton>
@@ -15,15 +16,19 @@ namespace plenthorn::testing {
 struct WindowWorld : ModelWorld {
     Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
                     QStringLiteral("1")};
+    DockContents dockContents{executor,
+                              background,
+                              {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
+                              desktop.fileIcons()};
     int accessibilityPaneOpens = 0;
     int desktopPaneOpens = 0;
     std::unique_ptr<WindowContext> context;
 
     WindowWorld() {
         started();
-        context = std::make_unique<WindowContext>(
-            WindowContext{*model, updater, desktop.application(), platform(), wallpapers, QIcon(),
-                          [this] { ++accessibilityPaneOpens; }, [this] { ++desktopPaneOpens; }});
+        context = std::make_unique<WindowContext>(WindowContext{
+            *model, updater, desktop.application(), platform(), wallpapers, QIcon(),
+            [this] { ++accessibilityPaneOpens; }, [this] { ++desktopPaneOpens; }, &dockContents});
     }
     ~WindowWorld() { context.reset(); }
 
