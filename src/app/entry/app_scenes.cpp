@@ -18,7 +18,8 @@ WindowContext contextOf(const SceneServices& s) {
                          s.wallpapers,
                          s.appIcon,
                          [&urls] { openAccessibilityPane(urls); },
-                         [&urls] { openDesktopAndDockPane(urls); }};
+                         [&urls] { openDesktopAndDockPane(urls); },
+                         s.dockContents};
 }
 
 } // namespace
@@ -35,7 +36,7 @@ AppScenes::AppScenes(SceneServices services, QObject* parent)
     connect(m_label.get(), &MenuBarLabel::openWindowRequested, this, &AppScenes::open);
     m_menuBar = std::make_unique<MenuBarScene>(
         *m_label, MenuPanelServices{services.model, services.updater, services.wallpapers,
-                                    services.application, services.platform});
+                                    services.application, services.platform, services.dockContents});
     connect(m_menuBar.get(), &MenuBarScene::openWindowRequested, this, &AppScenes::open);
 }
 

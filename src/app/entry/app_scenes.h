@@ -21,6 +21,8 @@ struct SceneServices {
     Application& application;
     Platform platform;
     QIcon appIcon;
+    // The Dock's items that the panel and the settings window show and reload; may be null.
+    DockContents* dockContents = nullptr;
 };
 
 class AppScenes : public QObject {

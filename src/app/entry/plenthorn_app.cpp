@@ -18,6 +18,10 @@ PlenthornApp::PlenthornApp(int displayCount)
         AppModelServices{services, m_defaults, m_application, *m_dockSystem, m_moverContext, *m_wallpapers});
     m_updater = std::make_unique<Updater>(m_defaults, m_desktop.updateFramework(), m_application, m_executor,
                                           QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER));
+    m_dockContents = std::make_unique<DockContents>(
+        m_executor, *m_background,
+        DockContents::Sources{m_desktop.preferences(), m_desktop.fileTree(), m_desktop.runningApplications()},
+        m_desktop.fileIcons());
     m_delegate =
         std::make_unique<AppDelegate>(*m_model, *m_updater, m_application, m_desktop.notifications());
 }
@@ -72,8 +76,8 @@ void PlenthornApp::attachDisplays(int count) {
 void PlenthornApp::launch() {
     const QIcon icon = applicationIcon();
     QApplication::setWindowIcon(icon);
-    m_scenes = std::make_unique<AppScenes>(
-        SceneServices{*m_model, *m_updater, *m_wallpapers, m_application, platform(), icon});
+    m_scenes = std::make_unique<AppScenes>(SceneServices{*m_model, *m_updater, *m_wallpapers, m_application,
+                                                         platform(), icon, m_dockContents.get()});
     m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop);
     QObject::connect(m_simulator.get(), &DesktopSimulatorWindow::reopenRequested, [this] { reopen(); });
     m_simulator->show();
