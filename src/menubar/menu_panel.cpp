@@ -3,6 +3,7 @@
 #include "app/status_texts.h"
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
+#include "app/window_requests.h"
 #include "menubar/app_status_icon.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
@@ -300,7 +301,7 @@ void MenuPanel::placeStatusIcon() {
 }
 
 void MenuPanel::openSettings() {
-    emit openWindowRequested(QStringLiteral("settings"));
+    emit openWindowRequested(windowID::settings);
     m_services.application.activate();
 }
 

@@ -1,6 +1,7 @@
 #include "windows/about_page.h"
 
 #include "app/system_helpers.h"
+#include "app/window_requests.h"
 #include "windows/form_parts.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -72,8 +73,7 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
     column->addSpacing(22);
 
     connect(m_update, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });
-    connect(m_guide, &QPushButton::clicked, this,
-            [this] { Q_EMIT openWindowRequested(QStringLiteral("welcome")); });
+    connect(m_guide, &QPushButton::clicked, this, [this] { Q_EMIT openWindowRequested(windowID::welcome); });
     connect(&context.updater, &Updater::pendingChanged, this, &AboutPage::refreshUpdateButton);
     connect(&context.updater, &Updater::canCheckForUpdatesChanged, this, &AboutPage::refreshUpdateButton);
     refreshUpdateButton();
