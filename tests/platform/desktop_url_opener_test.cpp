@@ -57,6 +57,9 @@ TEST(AppBundleInfo, VersionComesFromTheApplicationAsText) {
     EXPECT_EQ(version.typeId(), QMetaType::QString);
     EXPECT_EQ(version.toString(), QStringLiteral("2.4"));
     EXPECT_FALSE(info->contains(QStringLiteral("CFBundleVersion")));
+    EXPECT_EQ(
+        host::AppBundleInfo(QStringLiteral("7")).infoDictionary()->value(QStringLiteral("CFBundleVersion")),
+        QVariant(QStringLiteral("7")));
     ASSERT_TRUE(unset.has_value());
     EXPECT_FALSE(unset->contains(QStringLiteral("CFBundleShortVersionString")));
 }

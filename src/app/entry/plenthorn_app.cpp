@@ -1,6 +1,7 @@
 #include "app/entry/plenthorn_app.h"
 
 #include "app/entry/app_icon.h"
+#include "app/system_helpers.h"
 
 #include <QApplication>
 
@@ -8,7 +9,8 @@ namespace plenthorn {
 
 PlenthornApp::PlenthornApp(int displayCount)
     : m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
-                  QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()) {
+                  QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
+      m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
     attachDisplays(displayCount);
     const Platform services = platform();
     m_dockSystem = std::make_unique<DockSystem>(services);
@@ -17,7 +19,7 @@ PlenthornApp::PlenthornApp(int displayCount)
     m_model = std::make_unique<AppModel>(
         AppModelServices{services, m_defaults, m_application, *m_dockSystem, m_moverContext, *m_wallpapers});
     m_updater = std::make_unique<Updater>(m_defaults, m_desktop.updateFramework(), m_application, m_executor,
-                                          QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER));
+                                          Bundle::buildNumber(m_bundle));
     m_dockContents = std::make_unique<DockContents>(
         m_executor, *m_background,
         DockContents::Sources{m_desktop.preferences(), m_desktop.fileTree(), m_desktop.runningApplications()},

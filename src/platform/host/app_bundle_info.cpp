@@ -10,6 +10,8 @@ std::optional<QVariantMap> AppBundleInfo::infoDictionary() const {
         info.insert(QStringLiteral("CFBundleName"), name);
     if (const QString version = QCoreApplication::applicationVersion(); !version.isEmpty())
         info.insert(QStringLiteral("CFBundleShortVersionString"), version);
+    if (!m_buildNumber.isEmpty())
+        info.insert(QStringLiteral("CFBundleVersion"), m_buildNumber);
     return info;
 }
 
