@@ -214,6 +214,15 @@ void DisplayArrangementView::leaveEvent(QEvent*) {
     pointerAt(std::nullopt);
 }
 
+// Hidden under the pointer (the panel closes), the view hears no leave: it would come back with a
+// ghost Dock on a tile the pointer has long left.
+void DisplayArrangementView::hideEvent(QHideEvent* event) {
+    setPressed(std::nullopt);
+    setHovered(std::nullopt);
+    m_pointerTile.reset();
+    QWidget::hideEvent(event);
+}
+
 void DisplayArrangementView::mousePressEvent(QMouseEvent* event) {
     if (!isInteractive() || event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);

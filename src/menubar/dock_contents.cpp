@@ -156,14 +156,17 @@ std::optional<QImage> DockContents::icon(const DockTile::Kind& kind) {
     const QString key = item          ? item->path
                         : trash->full ? QStringLiteral("trash-full")
                                       : QStringLiteral("trash-empty");
-    if (const auto found = m_icons.constFind(key); found != m_icons.constEnd())
-        return *found;
-    const std::optional<QImage> image =
-        item ? std::optional(m_fileIcons.iconForFile(item->path)) : trashIcon(trash->full);
-    if (!image || image->isNull())
+    auto found = m_icons.constFind(key);
+    if (found == m_icons.constEnd()) {
+        // A miss is kept too (as a null image): the previews ask on every frame, and a desktop without
+        // icons would otherwise be asked again each time.
+        const std::optional<QImage> image =
+            item ? std::optional(m_fileIcons.iconForFile(item->path)) : trashIcon(trash->full);
+        found = m_icons.insert(key, image.value_or(QImage()));
+    }
+    if (found->isNull())
         return std::nullopt;
-    m_icons.insert(key, *image);
-    return image;
+    return *found;
 }
 
 std::optional<QImage> DockContents::trashIcon(bool full) {

@@ -59,7 +59,7 @@ public:
     // loadTiles with this instance's sources; any thread.
     std::vector<DockTile> loadTiles() const { return loadTiles(m_sources); }
 
-    // Cached per path (and per trash state); none for a divider.
+    // Cached per path (and per trash state), a path without an icon too; none for a divider.
     std::optional<QImage> icon(const DockTile::Kind& kind);
     // The Dock's own trash artwork, else the trash symbol.
     std::optional<QImage> trashIcon(bool full);

@@ -46,6 +46,13 @@ void MenuRowButton::leaveEvent(QEvent* event) {
     QAbstractButton::leaveEvent(event);
 }
 
+// A row hidden under the pointer (the panel closes, the row goes away) hears no leave: it would come
+// back highlighted wherever the pointer is by then.
+void MenuRowButton::hideEvent(QHideEvent* event) {
+    m_isHovered = false;
+    QAbstractButton::hideEvent(event);
+}
+
 void MenuRowButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

@@ -17,6 +17,7 @@ constexpr SymbolTileLook noticeTile{32, 8, 17};
 
 QLabel* makeLabel(const QString& text, double pointSize, bool bold, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // the pane's name goes in as it is, never as markup
     QFont font = label->font();
     font.setPixelSize(static_cast<int>(pointSize));
     font.setBold(bold);

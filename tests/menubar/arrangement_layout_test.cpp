@@ -232,6 +232,23 @@ TEST_F(ArrangementViewTest, WithoutCallbackHoverAndClicksDoNothing) {
     EXPECT_FALSE(view.hoveredUUID());
 }
 
+// The panel closing under the pointer sends no leave: the hover and a held press go with the view.
+TEST_F(ArrangementViewTest, HidingDropsTheHoverAndThePress) {
+    makeInteractive();
+    view.show();
+    sendMouse(view, QEvent::MouseMove, tile("B").rect.center());
+    sendMouse(view, QEvent::MouseButtonPress, tile("B").rect.center(), Qt::LeftButton);
+    ASSERT_EQ(view.hoveredUUID(), "B");
+    view.hide();
+    view.show();
+    EXPECT_FALSE(view.hoveredUUID());
+    EXPECT_FALSE(tile("B").tile.isHovered);
+    sendMouse(view, QEvent::MouseButtonRelease, tile("B").rect.center(), Qt::LeftButton);
+    EXPECT_TRUE(selected.empty());
+    sendMouse(view, QEvent::MouseMove, tile("B").rect.center());
+    EXPECT_EQ(view.hoveredUUID(), "B"); // the pointer coming back is heard again
+}
+
 TEST(DisplayTileLook, GhostBorderDimmingAndGrowthAtRest) {
     struct Case {
         const char* name;

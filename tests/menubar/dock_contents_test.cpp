@@ -310,6 +310,22 @@ TEST_F(DockContentsWorld, IconsAreLookedUpOncePerPathAndTheTrashFallsBackToItsSy
     EXPECT_EQ(icons.requests().count(dockArt + "trashempty.png"), 1);
 }
 
+// A desktop without an icon theme has no icon to give: it is still asked only once per path.
+TEST_F(DockContentsWorld, APathWithoutAnIconIsAskedOnce) {
+    struct NoIcons final : FileIcons {
+        int asked = 0;
+        QImage iconForFile(const QString&) override {
+            ++asked;
+            return {};
+        }
+        std::optional<QImage> imageFromFile(const QString&) override { return std::nullopt; }
+    } none;
+    DockContents contents(executor, background, sources, none);
+    for (int draw = 0; draw < 3; ++draw)
+        EXPECT_FALSE(contents.icon(DockTile::Item{a}));
+    EXPECT_EQ(none.asked, 1);
+}
+
 TEST_F(DockContentsWorld, HashCombinesTheIdAndTheKindsCaseAndPayload) {
     const DockTile item{"x", DockTile::Item{a}};
     EXPECT_EQ(qHash(item, 1), qHash(DockTile{"x", DockTile::Item{a}}, 1));

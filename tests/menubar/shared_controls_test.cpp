@@ -130,6 +130,17 @@ TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
     EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, true), 0.14);
 }
 
+TEST(MenuRowButton, HiddenWhileHoveredComesBackUnhighlighted) {
+    MenuRowButton row(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
+    row.show();
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), row.mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(&row, &enter);
+    ASSERT_TRUE(row.isHovered());
+    row.hide();
+    row.show();
+    EXPECT_FALSE(row.isHovered());
+}
+
 TEST(SystemSymbol, EveryUsedSymbolIsDrawn) {
     for (const char* name : {"hand.raised.fill", "exclamationmark", "rectangle.split.3x1.fill",
                              "rectangle.stack", "rectangle.stack.fill", "dock.rectangle", "gearshape",
