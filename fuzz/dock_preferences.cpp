@@ -3,6 +3,7 @@
 #include "engine/dock_system.h"
 #include "platform/sim/core_dock_library.h"
 #include "platform/sim/desktop.h"
+#include "platform/virtual_executor.h"
 
 #include <cstring>
 #include <iterator>
