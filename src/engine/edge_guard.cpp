@@ -155,10 +155,6 @@ void EdgeGuard::reenableTap() {
         m_taps.enableTap(tap, true);
 }
 
-} // namespace plenthorn
-
-namespace plenthorn {
-
 bool EdgeGuard::isRunning() const {
     std::lock_guard lock(m_state);
     return m_tap != nullptr;

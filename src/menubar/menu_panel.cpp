@@ -10,6 +10,7 @@
 #include "menubar/edge_picker.h"
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
+#include "menubar/refresh_on_show.h"
 #include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
 #include "menubar/update_banner.h"
@@ -282,10 +283,7 @@ void MenuPanel::refresh() {
 
 void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_services.model.refreshStatus();
-    m_services.wallpapers.refresh(m_services.model.displays());
-    if (DockContents* contents = m_services.dockContents)
-        contents->setTiles(contents->loadTiles()); // notifies only when the list differs
+    refreshOnShow(m_services.model, m_services.wallpapers, m_services.dockContents);
     placeStatusIcon();
 }
 

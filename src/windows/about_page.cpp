@@ -4,7 +4,6 @@
 #include "app/window_requests.h"
 #include "windows/form_parts.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPushButton>
 
 namespace plenthorn {
@@ -21,27 +20,13 @@ QString aboutVersionText(const BundleInfo& bundle) {
     return AboutPage::tr("Version %1 (%2)").arg(Bundle::appVersion(bundle), Bundle::buildNumber(bundle));
 }
 
-namespace {
-QLabel* iconLabel(const QIcon& icon, int size) {
-    auto* label = new QLabel;
-    label->setPixmap(icon.pixmap(QSize(size, size), 2.0));
-    label->setFixedSize(size, size);
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(QColor(0, 0, 0, 46));
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 5);
-    label->setGraphicsEffect(shadow);
-    return label;
-}
-} // namespace
-
 AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QString& privacyNote,
                      QWidget* parent)
     : QWidget(parent), m_context(context) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(iconLabel(context.appIcon, 112), 0, Qt::AlignHCenter);
+    column->addWidget(appIconLabel(context.appIcon, 112), 0, Qt::AlignHCenter);
     column->addSpacing(14);
     auto* name = makeLabel(QStringLiteral("Plenthorn"), this);
     setFontSize(name, 26, QFont::Bold);

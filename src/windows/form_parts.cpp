@@ -1,7 +1,9 @@
 #include "windows/form_parts.h"
 
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 
 namespace plenthorn {
@@ -34,6 +36,18 @@ void setAlpha(QLabel* label, int alpha, double pointSize) {
         setFontSize(label, pointSize);
 }
 } // namespace
+
+QLabel* appIconLabel(const QIcon& icon, int size) {
+    auto* label = new QLabel;
+    label->setPixmap(icon.pixmap(QSize(size, size), 2.0));
+    label->setFixedSize(size, size);
+    auto* shadow = new QGraphicsDropShadowEffect(label);
+    shadow->setColor(QColor(0, 0, 0, 46));
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 5);
+    label->setGraphicsEffect(shadow);
+    return label;
+}
 
 void setSecondary(QLabel* label, double pointSize) {
     setAlpha(label, 150, pointSize);
@@ -118,12 +132,6 @@ QScrollArea* formScroller(QWidget* content) {
     scroller->setWidget(content);
     return scroller;
 }
-
-} // namespace plenthorn
-
-#include <QPushButton>
-
-namespace plenthorn {
 
 void setProminent(QPushButton* button, bool prominent) {
     button->setProperty("prominent", prominent);

@@ -2,10 +2,12 @@
 // The pieces of the settings pages' grouped forms: a section (optional header, rounded group, optional
 // footer), labelled rows, switches with a second line, and text styles.
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
 
+class QPushButton;
 class QScrollArea;
 
 namespace plenthorn {
@@ -14,6 +16,8 @@ enum class TextStyle { body, bodyMedium, callout, caption, secondary, tertiary }
 
 // A label for text that comes from outside or from tr(): always plain text, never markup.
 QLabel* makeLabel(const QString& text, QWidget* parent = nullptr, bool wraps = false);
+// The application's icon at `size` points, with the soft shadow it has wherever it is shown large.
+QLabel* appIconLabel(const QIcon& icon, int size);
 void setSecondary(QLabel* label, double pointSize = 0);
 void setTertiary(QLabel* label, double pointSize = 0);
 void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight = QFont::Normal);
@@ -59,13 +63,10 @@ SwitchRow switchRow(const QString& title, const QString& detail);
 // The vertical scroller that holds a page's sections.
 QScrollArea* formScroller(QWidget* content);
 
-} // namespace plenthorn
-
-class QPushButton;
-namespace plenthorn {
 // The filled look in the accent colour, or back to the standard look.
 void setProminent(QPushButton* button, bool prominent);
 bool isProminent(const QPushButton* button);
 // A borderless button in the accent colour.
 void setLinkLook(QPushButton* button);
+
 } // namespace plenthorn

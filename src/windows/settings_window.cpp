@@ -1,6 +1,6 @@
 #include "windows/settings_window.h"
 
-#include "menubar/dock_contents.h"
+#include "menubar/refresh_on_show.h"
 #include "menubar/symbol_tile.h"
 #include "windows/about_page.h"
 #include "windows/dock_page.h"
@@ -110,10 +110,7 @@ void SettingsWindow::showPage(SettingsPage page) {
 
 void SettingsWindow::refreshOnShow() {
     m_context.application.activate();
-    m_context.model.refreshStatus();
-    m_context.wallpapers.refresh(m_context.model.displays());
-    if (DockContents* contents = m_context.dockContents)
-        contents->setTiles(contents->loadTiles());
+    plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, m_context.dockContents);
 }
 
 void SettingsWindow::showEvent(QShowEvent* event) {

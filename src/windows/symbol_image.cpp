@@ -1,5 +1,7 @@
 #include "windows/symbol_image.h"
 
+#include "menubar/system_symbol.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -38,13 +40,6 @@ const std::map<QString, Draw>& drawings() {
                  q.drawPoint(QPointF(10, 14.5));
              });
          }},
-        {"arrow.down.circle.fill",
-         [](QPainter& p, const QColor& c) {
-             circleMark(p, c, [](QPainter& q) {
-                 q.drawLine(QPointF(10, 5), QPointF(10, 14));
-                 q.drawPolyline(QPolygonF{{6, 10.5}, {10, 14.5}, {14, 10.5}});
-             });
-         }},
         {"ellipsis.circle",
          [](QPainter& p, const QColor& c) {
              p.setPen(QPen(c, 1.5));
@@ -70,40 +65,6 @@ const std::map<QString, Draw>& drawings() {
              p.setPen(Qt::NoPen);
              p.setBrush(c);
              p.drawRoundedRect(QRectF(2, 2, 16, 16), 3, 3);
-         }},
-        {"dock.rectangle",
-         [](QPainter& p, const QColor& c) {
-             p.setPen(QPen(c, 1.6));
-             p.drawRoundedRect(QRectF(2, 3, 16, 14), 2.5, 2.5);
-             p.setPen(Qt::NoPen);
-             p.setBrush(c);
-             p.drawRoundedRect(QRectF(5, 12.5, 10, 2.5), 1, 1);
-         }},
-        {"rectangle.stack.fill",
-         [](QPainter& p, const QColor& c) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(c);
-             p.drawRoundedRect(QRectF(2, 7, 16, 11), 2.5, 2.5);
-             p.drawRoundedRect(QRectF(4, 4, 12, 2), 1, 1);
-             p.drawRoundedRect(QRectF(6, 1.5, 8, 1.5), 0.75, 0.75);
-         }},
-        {"gearshape.fill",
-         [](QPainter& p, const QColor& c) {
-             p.setPen(QPen(c, 3.2, Qt::SolidLine, Qt::RoundCap));
-             for (int i = 0; i < 8; ++i) {
-                 const QTransform t = QTransform().translate(10, 10).rotate(45.0 * i);
-                 p.drawLine(t.map(QPointF(0, 5.5)), t.map(QPointF(0, 8)));
-             }
-             p.setPen(QPen(c, 3.6));
-             p.drawEllipse(QPointF(10, 10), 4.6, 4.6);
-         }},
-        {"hand.raised.fill",
-         [](QPainter& p, const QColor& c) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(c);
-             for (int i = 0; i < 4; ++i)
-                 p.drawRoundedRect(QRectF(4.5 + i * 3, 2 + (i == 0 || i == 3 ? 2 : 0), 2.6, 10), 1.3, 1.3);
-             p.drawRoundedRect(QRectF(4.5, 9, 11.6, 9), 3.5, 3.5);
          }},
         {"display.2",
          [](QPainter& p, const QColor& c) {
@@ -152,6 +113,10 @@ QPixmap symbolImage(const QString& name, const QColor& color, int size, qreal de
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    if (hasSystemSymbol(name)) {
+        p.fillPath(systemSymbolPath(name, size).translated(size / 2.0, size / 2.0), color);
+        return pixmap;
+    }
     p.scale(size / 20.0, size / 20.0);
     const auto found = drawings().find(name);
     if (found != drawings().end()) {

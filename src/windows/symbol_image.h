@@ -1,6 +1,6 @@
 #pragma once
-// Simple drawn stand-ins for the system symbols the windows show (there are none on this system),
-// by the symbol's name; an unknown name draws a filled circle.
+// The system symbols the windows show as images, by name: the shared symbol table's shape where it
+// has one, else a drawn stand-in of the windows' own; an unknown name draws a filled circle.
 #include <QColor>
 #include <QPixmap>
 #include <QString>

@@ -6,7 +6,6 @@
 #include "windows/symbol_image.h"
 
 #include <QCheckBox>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -23,18 +22,6 @@ QLabel* centred(QLabel* label) {
 QLabel* heading(const QString& text, double size) {
     QLabel* label = centred(makeLabel(text, nullptr, true));
     setFontSize(label, size, QFont::Bold);
-    return label;
-}
-
-QWidget* appIcon(const QIcon& icon) {
-    auto* label = new QLabel;
-    label->setPixmap(icon.pixmap(QSize(96, 96), 2.0));
-    label->setFixedSize(96, 96);
-    auto* shadow = new QGraphicsDropShadowEffect(label);
-    shadow->setColor(QColor(0, 0, 0, 46));
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 5);
-    label->setGraphicsEffect(shadow);
     return label;
 }
 
@@ -61,7 +48,7 @@ void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
 
 WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(parent) {
     QVBoxLayout* layout = column(this);
-    add(layout, appIcon(context.appIcon));
+    add(layout, appIconLabel(context.appIcon, 96));
     add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
     QLabel* tagline = centred(makeLabel(
         tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,

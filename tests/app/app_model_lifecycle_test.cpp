@@ -4,16 +4,6 @@
 using namespace plenthorn;
 using namespace plenthorn::testing;
 
-namespace {
-int setupLines(const ModelWorld& w) {
-    int n = 0;
-    for (const QString& line : w.modelLog())
-        if (line.contains(QStringLiteral(" setup ")))
-            ++n;
-    return n;
-}
-} // namespace
-
 TEST_F(ModelTest, StartResolvesASetupGuardsTheOtherDisplayAndRunsOnce) {
     AppModel& m = w.started();
     EXPECT_EQ(m.displays().size(), 2u);
@@ -23,24 +13,24 @@ TEST_F(ModelTest, StartResolvesASetupGuardsTheOtherDisplayAndRunsOnce) {
     EXPECT_FALSE(m.edgeGuard().plan().zones.empty());
     EXPECT_EQ(m.permissionTimerInterval(), seconds(5.0));
     m.start();
-    EXPECT_EQ(setupLines(w), 1);
+    EXPECT_EQ(w.setupLines(), 1);
 }
 
 TEST_F(ModelTest, BurstsOfScreenAndWakeNotificationsCollapseIntoOneRefresh) {
     w.started();
     auto& center = w.desktop.notifications();
-    const int before = setupLines(w);
+    const int before = w.setupLines();
     center.post(notifications::didWake);
     w.executor.advance(seconds(0.3));
     for (int i = 0; i < 3; ++i) {
         center.post(notifications::screenParametersChanged);
         w.executor.advance(seconds(0.2));
     }
-    EXPECT_EQ(setupLines(w), before);
+    EXPECT_EQ(w.setupLines(), before);
     w.executor.advance(seconds(0.39)); // 0.59 s after the last one
-    EXPECT_EQ(setupLines(w), before);
+    EXPECT_EQ(w.setupLines(), before);
     w.executor.advance(seconds(0.02));
-    EXPECT_EQ(setupLines(w), before + 1);
+    EXPECT_EQ(w.setupLines(), before + 1);
     EXPECT_TRUE(w.modelLog().last().startsWith(QStringLiteral("Using setup ")));
 }
 

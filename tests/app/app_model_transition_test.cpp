@@ -9,13 +9,6 @@ struct TransitionTest : ModelTest {
     AppModel& m = w.started();
     TransitionTest() { w.settle(); }
     sim::DockPlacement& placement() { return w.desktop.dockPlacement(); }
-    int setupLines() const {
-        int n = 0;
-        for (const QString& line : w.modelLog())
-            if (line.contains(QStringLiteral(" setup ")))
-                ++n;
-        return n;
-    }
 };
 } // namespace
 
@@ -49,11 +42,11 @@ TEST_F(TransitionTest, ARefreshDuringAMoveWaitsUntilTheMoveIsOver) {
     m.tholmDock(m.displays()[1].uuid);
     w.settle();
     m.setDockEdge(DockEdge::right);
-    const int before = setupLines();
+    const int before = w.setupLines();
     m.refreshDisplays();
-    EXPECT_EQ(setupLines(), before);
+    EXPECT_EQ(w.setupLines(), before);
     w.settle();
-    EXPECT_EQ(setupLines(), before + 1);
+    EXPECT_EQ(w.setupLines(), before + 1);
     EXPECT_FALSE(m.isMoving());
 }
 

@@ -49,6 +49,14 @@ struct ModelWorld : SimWorld {
     }
     void settle(Duration d = seconds(10)) { executor.advance(d); }
     QStringList modelLog() const { return log.messages(QStringLiteral("AppModel")); }
+    // How many of the model's log lines mention a setup.
+    int setupLines() const {
+        int n = 0;
+        for (const QString& line : modelLog())
+            if (line.contains(QStringLiteral(" setup ")))
+                ++n;
+        return n;
+    }
 };
 
 class ModelTest : public ::testing::Test {

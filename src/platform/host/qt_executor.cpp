@@ -61,10 +61,6 @@ bool QtExecutor::cancelTimer(TimerId id) {
     return true;
 }
 
-} // namespace plenthorn::host
-
-namespace plenthorn::host {
-
 void QtExecutor::discardAll() {
     const bool was = std::exchange(m_discarding, true);
     auto timers = std::exchange(m_timers, {});
