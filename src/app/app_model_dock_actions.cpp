@@ -6,7 +6,7 @@
 namespace plenthorn {
 
 void AppModel::tholmDock(const QString& displayUUID) {
-    m_log.info(QStringLiteral("Tholm requested for %1").arg(displayUUID));
+    m_log.info(QStringLiteral("Tholm requested for %1").arg(logText(displayUUID)));
     DisplaySetup* active = activeSetupInPlace();
     if (!active)
         return;

@@ -82,7 +82,7 @@ void AppModel::refreshDisplays() {
     const auto active = activeSetup();
     m_log.info(QStringLiteral("%1 setup %2")
                    .arg(resolution.isNew ? QStringLiteral("Created") : QStringLiteral("Using"),
-                        active ? active->displayName() : QString()));
+                        active ? logText(active->displayName()) : QString()));
     setDockStyle(currentStyleKeepingUserAutohide());
     setLastMoveFailed(false);
     saveSetups();

@@ -173,7 +173,7 @@ Async<bool> DockMover::move(DisplayInfo target, std::vector<DisplayInfo> display
     const std::optional<Point> summon = GuardPlan::summonPoint(edge, others, target.frame);
     if (!summon) {
         m_log.notice(QStringLiteral("The %1 edge of %2 is fully shared with other displays")
-                         .arg(storedString(edge), target.name));
+                         .arg(storedString(edge), logText(target.name)));
         co_return false;
     }
     Session session(*this);
@@ -189,14 +189,14 @@ Async<bool> DockMover::move(DisplayInfo target, std::vector<DisplayInfo> display
         const bool arrived = co_await runAttempt(session, at, request);
         if (arrived) {
             m_log.info(QStringLiteral("Dock moved to %1 in %2")
-                           .arg(request.target.name, secondsText(clock.now() - start)));
+                           .arg(logText(request.target.name), secondsText(clock.now() - start)));
             session.restorePointer();
             session.end();
             co_return true;
         }
     }
     session.restorePointer();
-    m_log.error(QStringLiteral("Dock did not move to %1").arg(request.target.name));
+    m_log.error(QStringLiteral("Dock did not move to %1").arg(logText(request.target.name)));
     session.end();
     co_return false;
 }

@@ -38,7 +38,7 @@ std::vector<DisplaySetup> SetupStore::load() {
     }
     SetupsDecoding decoded = decodeSetups(std::get<QByteArray>(content));
     if (decoded.error) {
-        m_logger.error(QStringLiteral("Could not read setups: %1").arg(*decoded.error));
+        m_logger.error(QStringLiteral("Could not read setups: %1").arg(logText(*decoded.error)));
         setAside(*decoded.error);
         return {};
     }
@@ -66,7 +66,7 @@ std::optional<QString> SetupStore::saveBlocker() const {
 }
 
 void SetupStore::logSaveFailure(const QString& description) const {
-    m_logger.error(QStringLiteral("Could not save setups: %1").arg(description));
+    m_logger.error(QStringLiteral("Could not save setups: %1").arg(logText(description)));
 }
 
 // Moves the file to a name of its own beside it, never over an earlier one; if that fails, no save
@@ -79,10 +79,11 @@ void SetupStore::setAside(const QString& reason) {
         m_setAsideFailed = true;
         m_logger.error(
             QStringLiteral("Could not set aside the unusable setups file (%1): %2; setups will not be saved")
-                .arg(reason, moved->description));
+                .arg(logText(reason), logText(moved->description)));
         return;
     }
-    m_logger.error(QStringLiteral("Set aside the unusable setups file (%1) as %2").arg(reason, *target));
+    m_logger.error(QStringLiteral("Set aside the unusable setups file (%1) as %2")
+                       .arg(logText(reason), logText(*target)));
 }
 
 std::optional<QString> SetupStore::setAsideName() const {

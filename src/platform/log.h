@@ -25,6 +25,13 @@ public:
 
 inline constexpr const char* logSubsystem = "app.plenthorn";
 
+// How much of an outside string (a name, a path, an error text) a log line keeps.
+inline constexpr qsizetype logTextLimit = 300;
+
+// `text` for a log line: as it is up to `limit` UTF-16 units, else its first ones (never half a
+// surrogate pair) and "…(cut, N characters)", so a huge outside string cannot flood the log.
+QString logText(const QString& text, qsizetype limit = logTextLimit);
+
 // One component's category.
 class Logger {
 public:

@@ -15,11 +15,12 @@ bool isHandledScheme(const QString& scheme) {
 bool DesktopUrlOpener::openURL(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (scheme == settingsPaneScheme) {
-        m_log.notice(QStringLiteral("No settings pane on this desktop for %1").arg(url.toDisplayString()));
+        m_log.notice(
+            QStringLiteral("No settings pane on this desktop for %1").arg(logText(url.toDisplayString())));
         return false;
     }
     if (!isHandledScheme(scheme)) {
-        m_log.notice(QStringLiteral("Not opening a URL of scheme \"%1\"").arg(scheme));
+        m_log.notice(QStringLiteral("Not opening a URL of scheme \"%1\"").arg(logText(scheme)));
         return false;
     }
     return QDesktopServices::openUrl(url);
