@@ -1,186 +1,175 @@
 #include "windows/setups_page.h"
 
-#include "menubar/display_arrangement_view.h"
 #include "windows/form_parts.h"
-#include "windows/relative_date.h"
-#include "windows/symbol_image.h"
+#include "windows/setup_row_delegate.h"
 
-#include <QContextMenuEvent>
 #include <QDialogButtonBox>
-#include <QFrame>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QToolButton>
-
-#include <algorithm>
+#include <QScrollBar>
 
 namespace plenthorn {
 
-QString setupSummary(const DisplaySetup& setup) {
-    const auto count = static_cast<qlonglong>(setup.displays.size());
-    const QString countText =
-        count == 1 ? SetupsPage::tr("1 display")
-                   : SetupsPage::tr("%lld displays").replace(QStringLiteral("%lld"), QString::number(count));
-    const auto target = setup.targetDisplay();
-    const QString targetName = target ? target->name : QStringLiteral("—");
-    return countText + QStringLiteral(" · ") + targetName + QStringLiteral(" · ") +
-           displayName(setup.dock.edge);
-}
-
-QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now) {
-    if (isCurrent)
-        return SetupsPage::tr("In use now");
-    return SetupsPage::tr("Last used %1").arg(relativeDateText(setup.lastUsedAt, now));
-}
-
-std::vector<DisplaySetup> sortedSetups(const AppModel& model) {
-    std::vector<DisplaySetup> setups = model.setups();
-    std::stable_sort(setups.begin(), setups.end(), [&model](const DisplaySetup& a, const DisplaySetup& b) {
-        return model.setupSortsBefore(a, b);
-    });
-    return setups;
-}
-
 namespace {
 
-// The setup's arrangement as a picture (no clicks), 92 × 54 inside 5 points of padding on a faint
-// rounded plate.
-QWidget* thumbnail(const DisplaySetup& setup, const ThumbnailSources& sources, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("thumbnail"));
-    frame->setFixedSize(92 + 10, 54 + 10);
-    frame->setStyleSheet(
-        QStringLiteral("#thumbnail { background: rgba(128,128,128,12); border-radius: 8px; }"));
-    auto* view =
-        new DisplayArrangementView(sources.executor, sources.dockContents, sources.wallpapers, frame);
-    view->setObjectName(QStringLiteral("arrangement"));
-    view->setDensity(DisplayArrangementView::Density::thumbnail);
-    view->setDisplays(setup.displays);
-    view->setTargetUUID(setup.targetDisplayUUID);
-    view->setStyle(setup.dock);
-    view->setGeometry(5, 5, 92, 54);
-    return frame;
-}
-
-QLabel* currentBadge(QWidget* parent) {
-    auto* badge = makeLabel(SetupsPage::tr("Current"), parent);
-    setFontSize(badge, 9, QFont::DemiBold);
-    badge->setStyleSheet(QStringLiteral("color: palette(highlight); background: rgba(0,122,255,36); "
-                                        "border-radius: 7px; padding: 1px 6px;"));
-    return badge;
-}
+// How much of a name the forget button and the rename placeholder show.
+constexpr qsizetype buttonNameLimit = 60;
+constexpr qsizetype placeholderLimit = 200;
+constexpr int groupPadding = 4;
 
 } // namespace
 
-SetupRow::SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now,
-                   const ThumbnailSources& sources, QWidget* parent)
-    : QWidget(parent), m_setup(setup), m_isCurrent(isCurrent) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(0, 3 + 6, 0, 3 + 6);
-    line->setSpacing(14);
-    line->addWidget(thumbnail(setup, sources, this));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(6);
-    auto* name = makeLabel(setup.displayName(), this);
-    name->setObjectName(QStringLiteral("name"));
-    setFontSize(name, 0, QFont::DemiBold);
-    titleLine->addWidget(name);
-    if (isCurrent)
-        titleLine->addWidget(currentBadge(this));
-    titleLine->addStretch(1);
-    texts->addLayout(titleLine);
-    auto* summary = makeLabel(setupSummary(setup), this);
-    summary->setObjectName(QStringLiteral("summary"));
-    setSecondary(summary, 11);
-    texts->addWidget(summary);
-    auto* use = makeLabel(setupUseLine(setup, isCurrent, now), this);
-    use->setObjectName(QStringLiteral("use"));
-    setTertiary(use, 10);
-    texts->addWidget(use);
-    line->addLayout(texts, 1);
-    line->addSpacing(8);
+// The rounded group the rows sit in, as tall as its rows up to the room there is; the list inside
+// scrolls beyond that.
+class SetupsGroup final : public QWidget {
+public:
+    explicit SetupsGroup(QWidget* parent) : QWidget(parent) {}
 
-    auto* more = new QToolButton(this);
-    more->setIcon(QIcon(
-        symbolImage(QStringLiteral("ellipsis.circle"), palette().color(QPalette::PlaceholderText), 17)));
-    more->setAutoRaise(true);
-    more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    more->setToolTip(tr("More"));
-    m_menu = new QMenu(more);
-    m_menu->addAction(tr("Rename…"), this, &SetupRow::renameRequested);
-    m_menu->addSeparator();
-    m_menu->addAction(tr("Forget Setup"), this, &SetupRow::forgetRequested)->setEnabled(!isCurrent);
-    more->setMenu(m_menu);
-    line->addWidget(more);
+    void setRowCount(int rows) {
+        const qint64 height = qint64(rows) * setupRowHeight + 2 * groupPadding;
+        m_height = static_cast<int>(std::min<qint64>(height, QWIDGETSIZE_MAX));
+        setMaximumHeight(m_height);
+        setVisible(rows > 0);
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return {0, m_height}; }
+    QSize minimumSizeHint() const override {
+        return {0, std::min(m_height, setupRowHeight + 2 * groupPadding)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 10, 10);
+        p.fillPath(shape, QColor(128, 128, 128, 26));
+    }
+
+private:
+    int m_height = 0;
+};
+
+SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
+      m_rows(new SetupsListModel(context.model, context.platform.wallClock, this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(6);
+    m_header = makeLabel(tr("Remembered Setups"), this);
+    setFontSize(m_header, 0, QFont::DemiBold);
+    column->addWidget(m_header);
+
+    m_group = new SetupsGroup(this);
+    auto* inGroup = new QVBoxLayout(m_group);
+    inGroup->setContentsMargins(0, groupPadding, 0, groupPadding);
+    m_list = new QListView(m_group);
+    m_list->setAccessibleName(tr("Remembered Setups"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setModel(m_rows);
+    m_delegate = new SetupRowDelegate(context.platform.main, context.platform.wallClock, context.dockContents,
+                                      &context.wallpapers, m_list);
+    m_list->setItemDelegate(m_delegate);
+    inGroup->addWidget(m_list);
+    column->addWidget(m_group);
+
+    m_footer =
+        makeLabel(tr("Plenthorn remembers each combination of displays you connect. When the same displays "
+                     "come back — in any arrangement — the Dock returns to the display, position, and size "
+                     "you chose."),
+                  this, true);
+    setFontSize(m_footer, 11);
+    applyFooterColour();
+    column->addWidget(m_footer);
+    column->addStretch(1);
+
+    m_group->setRowCount(m_rows->rowCount());
+    connect(m_rows, &QAbstractItemModel::modelReset, this,
+            [this] { m_group->setRowCount(m_rows->rowCount()); });
+    connect(m_delegate, &SetupRowDelegate::menuRequested, this,
+            [this](const QModelIndex& index, const QRect& anchor) {
+                showMenu(makeRowMenu(index.row(), this),
+                         m_list->viewport()->mapToGlobal(anchor.bottomLeft()));
+            });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QModelIndex index = m_list->indexAt(pos);
+        if (!index.isValid())
+            index = m_list->currentIndex();
+        if (index.isValid())
+            showMenu(makeContextMenu(index.row(), this), m_list->viewport()->mapToGlobal(pos));
+    });
 }
 
-QMenu* SetupRow::makeContextMenu(QWidget* parent) {
+QWidget* SetupsPage::rowsGroup() const {
+    return m_group;
+}
+
+// The footer's secondary colour is made from the palette of the moment: again at every theme change.
+void SetupsPage::applyFooterColour() {
+    QPalette palette = m_footer->palette();
+    QColor colour = this->palette().color(QPalette::WindowText);
+    colour.setAlphaF(0.6f);
+    palette.setColor(QPalette::WindowText, colour);
+    m_footer->setPalette(palette);
+}
+
+void SetupsPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyFooterColour();
+        m_delegate->clearThumbnails();
+    }
+}
+
+std::optional<DisplaySetup> SetupsPage::setupWithID(const QUuid& id) const {
+    for (const DisplaySetup& setup : m_context.model.setups())
+        if (setup.id == id)
+            return setup;
+    return std::nullopt;
+}
+
+QMenu* SetupsPage::makeMenu(int row, QWidget* parent, bool divided) {
     auto* menu = new QMenu(parent);
-    menu->addAction(tr("Rename…"), this, &SetupRow::renameRequested);
-    menu->addAction(tr("Forget Setup"), this, &SetupRow::forgetRequested)->setEnabled(!m_isCurrent);
+    const QUuid id = m_rows->setupAt(row).id;
+    menu->addAction(tr("Rename…"), this, [this, id] {
+        if (const auto setup = setupWithID(id))
+            beginRename(*setup);
+    });
+    if (divided)
+        menu->addSeparator();
+    menu->addAction(tr("Forget Setup"), this,
+                    [this, id] {
+                        if (const auto setup = setupWithID(id))
+                            beginForget(*setup);
+                    })
+        ->setEnabled(!m_rows->isCurrent(row));
     return menu;
 }
 
-void SetupRow::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = makeContextMenu(this);
+QMenu* SetupsPage::makeRowMenu(int row, QWidget* parent) {
+    return makeMenu(row, parent, true);
+}
+
+QMenu* SetupsPage::makeContextMenu(int row, QWidget* parent) {
+    return makeMenu(row, parent, false);
+}
+
+void SetupsPage::showMenu(QMenu* menu, const QPoint& globalPos) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
-}
-
-SetupsPage::SetupsPage(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    auto* section = new FormSection(content);
-    section->setHeader(tr("Remembered Setups"));
-    section->setFooter(
-        tr("Plenthorn remembers each combination of displays you connect. When the same displays "
-           "come back — in any arrangement — the Dock returns to the display, position, and size "
-           "you chose."));
-    auto* rowsBox = new QWidget;
-    m_rows = new QVBoxLayout(rowsBox);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    section->addRow(rowsBox);
-    column->addWidget(section);
-    column->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(formScroller(content));
-    connect(&context.model, &AppModel::setupsChanged, this, &SetupsPage::rebuildRows);
-    connect(&context.model, &AppModel::activeSetupIDChanged, this, &SetupsPage::rebuildRows);
-    rebuildRows();
-}
-
-QList<SetupRow*> SetupsPage::rows() const {
-    QList<SetupRow*> rows;
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (auto* row = qobject_cast<SetupRow*>(m_rows->itemAt(i)->widget()))
-            rows.append(row);
-    return rows;
-}
-
-void SetupsPage::rebuildRows() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const QDateTime now = m_context.platform.wallClock.now();
-    const auto& activeID = m_context.model.activeSetupID();
-    const ThumbnailSources sources{m_context.platform.main, m_context.dockContents, &m_context.wallpapers};
-    for (const DisplaySetup& setup : sortedSetups(m_context.model)) {
-        auto* row = new SetupRow(setup, activeID && *activeID == setup.id, now, sources);
-        connect(row, &SetupRow::renameRequested, this, [this, setup] { beginRename(setup); });
-        connect(row, &SetupRow::forgetRequested, this, [this, setup] { beginForget(setup); });
-        m_rows->addWidget(row);
-    }
+    menu->popup(globalPos);
 }
 
 void SetupsPage::beginRename(const DisplaySetup& setup) {
@@ -194,7 +183,7 @@ void SetupsPage::beginRename(const DisplaySetup& setup) {
     column->addWidget(title);
     column->addWidget(makeLabel(tr("Leave the name empty to use the display names."), alert, true));
     m_renameField = new QLineEdit(m_draftName, alert);
-    m_renameField->setPlaceholderText(setup.generatedName());
+    m_renameField->setPlaceholderText(boundedText(setup.generatedName(), placeholderLimit));
     column->addWidget(m_renameField);
     auto* buttons = new QDialogButtonBox(alert);
     buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
@@ -222,7 +211,8 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
     dialog->setInformativeText(
         tr("Next time you connect these displays, Plenthorn starts from the main display again."));
     QPushButton* forget =
-        dialog->addButton(tr("Forget “%1”").arg(setup.displayName()), QMessageBox::DestructiveRole);
+        dialog->addButton(tr("Forget “%1”").arg(boundedText(setup.displayName(), buttonNameLimit)),
+                          QMessageBox::DestructiveRole);
     dialog->addButton(QMessageBox::Cancel);
     const QUuid id = setup.id;
     connect(forget, &QPushButton::clicked, this, [this, id] { m_context.model.forgetSetup(id); });

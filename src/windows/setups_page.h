@@ -1,63 +1,41 @@
 #pragma once
-// The Setups page: every remembered setup, the current one marked, with rename and forget. Its only
+// The Setups page: every remembered setup in a list whose cost grows with the rows in view, the
+// current one marked, with rename and forget from each row's "…" menu or its context menu. Its only
 // state is the open rename alert (with its draft name) and the open forget confirmation.
+#include "windows/setups_list_model.h"
 #include "windows/window_context.h"
 
 #include <QWidget>
 
 class QDialog;
+class QLabel;
 class QLineEdit;
-class QMessageBox;
+class QListView;
 class QMenu;
-class QVBoxLayout;
+class QMessageBox;
 
 namespace plenthorn {
 
-// "2 displays · Studio Display · Bottom".
-QString setupSummary(const DisplaySetup& setup);
-// "In use now", or "Last used " and the date relative to now.
-QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now);
-// The model's setups in the order the page lists them.
-std::vector<DisplaySetup> sortedSetups(const AppModel& model);
-
-// What a row's arrangement thumbnail draws with; the pointers may be null.
-struct ThumbnailSources {
-    Executor& executor;
-    DockContents* dockContents;
-    Wallpapers* wallpapers;
-};
-
-class SetupRow : public QWidget {
-    Q_OBJECT
-public:
-    SetupRow(const DisplaySetup& setup, bool isCurrent, const QDateTime& now, const ThumbnailSources& sources,
-             QWidget* parent = nullptr);
-
-    const DisplaySetup& setup() const { return m_setup; }
-    bool isCurrent() const { return m_isCurrent; }
-    QMenu* rowMenu() const { return m_menu; }
-    // The context menu, built the way it is shown.
-    QMenu* makeContextMenu(QWidget* parent);
-
-Q_SIGNALS:
-    void renameRequested();
-    void forgetRequested();
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    DisplaySetup m_setup;
-    bool m_isCurrent;
-    QMenu* m_menu;
-};
+class SetupRowDelegate;
+class SetupsGroup;
 
 class SetupsPage : public QWidget {
     Q_OBJECT
 public:
     explicit SetupsPage(WindowContext& context, QWidget* parent = nullptr);
 
-    QList<SetupRow*> rows() const;
+    QListView* list() const { return m_list; }
+    SetupsListModel* rows() const { return m_rows; }
+    SetupRowDelegate* rowDelegate() const { return m_delegate; }
+    // The rounded group around the rows; hidden while there are none.
+    QWidget* rowsGroup() const;
+    QLabel* header() const { return m_header; }
+    QLabel* footer() const { return m_footer; }
+
+    // A row's "…" menu and its context menu, built the way they are shown.
+    QMenu* makeRowMenu(int row, QWidget* parent);
+    QMenu* makeContextMenu(int row, QWidget* parent);
+
     // The open alert and dialog, null while none is shown.
     QDialog* renameAlert() const { return m_renameAlert; }
     QLineEdit* renameField() const { return m_renameField; }
@@ -67,11 +45,23 @@ public:
     void beginRename(const DisplaySetup& setup);
     void beginForget(const DisplaySetup& setup);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
-    void rebuildRows();
+    QMenu* makeMenu(int row, QWidget* parent, bool divided);
+    // The setup with this id as the model holds it now; none once it is gone.
+    std::optional<DisplaySetup> setupWithID(const QUuid& id) const;
+    void showMenu(QMenu* menu, const QPoint& globalPos);
+    void applyFooterColour();
 
     WindowContext& m_context;
-    QVBoxLayout* m_rows;
+    SetupsListModel* m_rows;
+    SetupRowDelegate* m_delegate;
+    SetupsGroup* m_group;
+    QListView* m_list;
+    QLabel* m_header;
+    QLabel* m_footer;
     QString m_draftName;
     QDialog* m_renameAlert = nullptr;
     QLineEdit* m_renameField = nullptr;

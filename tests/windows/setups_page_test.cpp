@@ -1,14 +1,20 @@
-#include "menubar/display_arrangement_view.h"
+#include "engine/setups_codec.h"
 #include "window_fixture.h"
+#include "windows/setup_row_delegate.h"
 #include "windows/setups_page.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <numeric>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -17,12 +23,15 @@ namespace {
 
 DisplaySetup setupWith(int displays, const QString& target) {
     DisplaySetup setup;
+    setup.id = QUuid::createUuid();
     for (int i = 1; i <= displays; ++i) {
         DisplaySnapshot display;
         display.uuid = QStringLiteral("U%1").arg(i);
         display.name = QStringLiteral("Screen %1").arg(i);
+        display.frame = Rect{1920.0 * (i - 1), 0, 1920, 1080};
         setup.displays.push_back(display);
     }
+    setup.signature = DisplaySetup::signatureOf(setup.displays);
     setup.targetDisplayUUID = target;
     setup.dock.edge = DockEdge::left;
     return setup;
@@ -36,13 +45,53 @@ QStringList actionStates(QMenu* menu) {
     return states;
 }
 
-QString labelText(QWidget* row, const char* name) {
-    return row->findChild<QLabel*>(QString::fromUtf8(name))->text();
+QString rowText(const SetupsPage& page, int row, int role = Qt::DisplayRole) {
+    return page.rows()->data(page.rows()->index(row), role).toString();
 }
 
 class SetupsPageTest : public WindowTest {
 protected:
     SetupsPageTest() { w.rememberSecondSetup(); }
+};
+
+// A model started over a setups file that holds `setups` (the displays now make one more), and the
+// context a page is built with.
+struct FileWorld : ModelWorld {
+    Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
+                    QStringLiteral("1")};
+    std::unique_ptr<WindowContext> context;
+
+    explicit FileWorld(const std::vector<DisplaySetup>& setups) {
+        const SetupStore store(desktop.files(), desktop.wallClock(), log);
+        desktop.files().put(*store.url(), encodeSetups(setups).bytes);
+        started();
+        context = std::make_unique<WindowContext>(WindowContext{
+            *model, updater, desktop.application(), platform(), wallpapers, QIcon(), [] {}, [] {}});
+    }
+    ~FileWorld() { context.reset(); }
+};
+
+std::vector<DisplaySetup> setupsUsedAt(const std::vector<int>& minutesAgo) {
+    std::vector<DisplaySetup> setups;
+    const QDateTime base(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC);
+    for (int minutes : minutesAgo) {
+        DisplaySetup setup = setupWith(1, QStringLiteral("U1"));
+        setup.customName = QStringLiteral("%1 min").arg(minutes);
+        setup.createdAt = base;
+        setup.lastUsedAt = base.addSecs(-60 * minutes);
+        setups.push_back(setup);
+    }
+    return setups;
+}
+
+class GermanCounts : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int n) const override {
+        if (QByteArray(source) == "%n display(s)")
+            return n == 1 ? QStringLiteral("%n Bildschirm") : QStringLiteral("%n Bildschirme");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
 };
 
 } // namespace
@@ -53,33 +102,51 @@ TEST(SetupSummary, CountTargetAndEdgeJoinedByDots) {
     EXPECT_EQ(setupSummary(setupWith(2, "gone")), QStringLiteral("2 displays · — · Left"));
 }
 
+TEST(SetupSummary, TheCountIsATranslatablePlural) {
+    GermanCounts german;
+    QCoreApplication::installTranslator(&german);
+    const QString one = setupSummary(setupWith(1, "U1"));
+    const QString three = setupSummary(setupWith(3, "U1"));
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_TRUE(one.startsWith(QStringLiteral("1 Bildschirm · "))) << qPrintable(one);
+    EXPECT_TRUE(three.startsWith(QStringLiteral("3 Bildschirme · "))) << qPrintable(three);
+}
+
 TEST_F(SetupsPageTest, TheCurrentSetupComesFirstWithItsBadgeAndCannotBeForgotten) {
     SetupsPage page(*w.context);
-    const auto rows = page.rows();
-    ASSERT_EQ(rows.size(), 2);
-    EXPECT_TRUE(rows[0]->isCurrent());
-    EXPECT_EQ(rows[0]->setup().id, *w.model->activeSetupID());
-    EXPECT_EQ(labelText(rows[0], "use"), QStringLiteral("In use now"));
-    EXPECT_TRUE(labelText(rows[1], "use").startsWith(QStringLiteral("Last used ")));
-    EXPECT_TRUE(labelText(rows[1], "use").endsWith(QStringLiteral(" seconds ago")));
-    EXPECT_TRUE(labelText(rows[1], "summary").startsWith(QStringLiteral("3 displays · ")));
-    EXPECT_EQ(actionStates(rows[0]->rowMenu()), (QStringList{"Rename…", "-", "Forget Setup (disabled)"}));
-    EXPECT_EQ(actionStates(rows[0]->makeContextMenu(&page)),
+    ASSERT_EQ(page.rows()->rowCount(), 2);
+    EXPECT_TRUE(page.rows()->isCurrent(0));
+    EXPECT_FALSE(page.rows()->isCurrent(1));
+    EXPECT_EQ(page.rows()->setupAt(0).id, *w.model->activeSetupID());
+    EXPECT_TRUE(rowText(page, 0, Qt::AccessibleTextRole).contains(QStringLiteral("Current")));
+    EXPECT_TRUE(rowText(page, 0, Qt::AccessibleTextRole).endsWith(QStringLiteral("In use now")));
+    EXPECT_TRUE(rowText(page, 1, Qt::AccessibleTextRole).contains(QStringLiteral(", 3 displays · ")));
+    EXPECT_TRUE(rowText(page, 1, Qt::AccessibleTextRole)
+                    .contains(QRegularExpression(", Last used \\d+ seconds ago$")));
+    EXPECT_EQ(actionStates(page.makeRowMenu(0, &page)),
+              (QStringList{"Rename…", "-", "Forget Setup (disabled)"}));
+    EXPECT_EQ(actionStates(page.makeContextMenu(0, &page)),
               (QStringList{"Rename…", "Forget Setup (disabled)"}));
-    EXPECT_EQ(actionStates(rows[1]->rowMenu()), (QStringList{"Rename…", "-", "Forget Setup"}));
+    EXPECT_EQ(actionStates(page.makeRowMenu(1, &page)), (QStringList{"Rename…", "-", "Forget Setup"}));
+    EXPECT_EQ(actionStates(page.makeContextMenu(1, &page)), (QStringList{"Rename…", "Forget Setup"}));
+}
 
-    const auto* thumbnail = rows[1]->findChild<DisplayArrangementView*>();
-    ASSERT_TRUE(thumbnail);
-    EXPECT_EQ(thumbnail->density(), DisplayArrangementView::Density::thumbnail);
-    EXPECT_EQ(thumbnail->displays().size(), 3u);
-    EXPECT_EQ(thumbnail->targetUUID(), rows[1]->setup().targetDisplayUUID);
-    EXPECT_FALSE(thumbnail->isInteractive());
-    EXPECT_EQ(thumbnail->size(), QSize(92, 54));
+TEST_F(SetupsPageTest, ThumbnailsAreDrawnForTheRowsShownAndKept) {
+    SetupsPage page(*w.context);
+    const QImage thumbnail = page.rowDelegate()->thumbnail(page.rows()->setupAt(1), 2);
+    EXPECT_EQ(thumbnail.size(), QSize(184, 108));
+    EXPECT_NE(thumbnail.pixelColor(92, 54).alpha(), 0) << "the middle display's tile";
+    EXPECT_EQ(thumbnail.pixelColor(0, 0).alpha(), 0) << "the arrangement is centred with room around it";
+    page.resize(560, 500);
+    page.grab();
+    EXPECT_EQ(page.rowDelegate()->cachedThumbnails(), 2);
+    page.rowDelegate()->clearThumbnails();
+    EXPECT_EQ(page.rowDelegate()->cachedThumbnails(), 0);
 }
 
 TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGeneratedOne) {
     SetupsPage page(*w.context);
-    page.rows()[0]->rowMenu()->actions()[0]->trigger();
+    page.makeRowMenu(0, &page)->actions()[0]->trigger();
     ASSERT_TRUE(page.renameAlert());
     EXPECT_EQ(page.renameField()->text(), QString());
     EXPECT_EQ(page.renameField()->placeholderText(), w.model->activeSetup()->generatedName());
@@ -87,27 +154,27 @@ TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGe
     QKeyEvent returnKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(page.renameField(), &returnKey); // Return presses "Rename"
     EXPECT_FALSE(page.renameAlert());
-    EXPECT_EQ(labelText(page.rows()[0], "name"), QStringLiteral("Desk"));
+    EXPECT_EQ(rowText(page, 0), QStringLiteral("Desk"));
 
-    page.rows()[0]->rowMenu()->actions()[0]->trigger();
+    page.makeContextMenu(0, &page)->actions()[0]->trigger();
     EXPECT_EQ(page.renameField()->text(), QStringLiteral("Desk"));
     page.renameField()->setText(QStringLiteral("Other"));
     page.renameAlert()->reject();
     EXPECT_EQ(w.model->activeSetup()->customName, QStringLiteral("Desk")) << "cancel changes nothing";
 
-    page.rows()[0]->rowMenu()->actions()[0]->trigger();
+    page.makeRowMenu(0, &page)->actions()[0]->trigger();
     page.renameField()->setText(QStringLiteral("   "));
     page.renameAlert()->accept();
     EXPECT_EQ(w.model->activeSetup()->customName, std::nullopt);
-    EXPECT_EQ(labelText(page.rows()[0], "name"), w.model->activeSetup()->generatedName());
+    EXPECT_EQ(rowText(page, 0), w.model->activeSetup()->generatedName());
 }
 
 TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
-    const QUuid other = w.model->setups()[0].id == *w.model->activeSetupID() ? w.model->setups()[1].id
-                                                                             : w.model->setups()[0].id;
-    w.model->renameSetup(other, QStringLiteral("Studio"));
     SetupsPage page(*w.context);
-    page.rows()[1]->rowMenu()->actions()[2]->trigger();
+    w.model->renameSetup(page.rows()->setupAt(1).id, QStringLiteral("Studio"));
+    QMenu* menu = page.makeRowMenu(1, &page);
+    ASSERT_EQ(page.rows()->rowCount(), 2);
+    menu->actions()[2]->trigger();
     QMessageBox* dialog = page.forgetDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->text(), QStringLiteral("Forget this setup?"));
@@ -119,15 +186,123 @@ TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
     EXPECT_EQ(forget->text(), QStringLiteral("Forget “Studio”"));
     forget->click();
     EXPECT_FALSE(page.forgetDialog());
-    ASSERT_EQ(page.rows().size(), 1);
+    EXPECT_EQ(page.rows()->rowCount(), 1);
     EXPECT_EQ(w.model->setups().size(), 1u);
 }
 
+TEST(SetupsListModel, ListsTheActiveSetupFirstThenTheMostRecentlyUsed) {
+    FileWorld w(setupsUsedAt({30, 5, 90, 1, 60}));
+    SetupsListModel rows(*w.model, w.desktop.wallClock());
+    QStringList names;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        names << rows.data(rows.index(row), Qt::DisplayRole).toString();
+    const QString active = w.model->activeSetup()->displayName();
+    EXPECT_EQ(names, (QStringList{active, "1 min", "5 min", "30 min", "60 min", "90 min"}));
+
+    w.model->forgetSetup(w.model->setups()[1].id); // "5 min"
+    ASSERT_EQ(rows.rowCount(), 5);
+    EXPECT_EQ(rows.data(rows.index(2), Qt::DisplayRole).toString(), QStringLiteral("30 min"));
+}
+
+TEST(SetupsListModel, OnlyTheRowsInViewGetThumbnails) {
+    std::vector<int> minutes(2000);
+    std::iota(minutes.begin(), minutes.end(), 1);
+    FileWorld fw(setupsUsedAt(minutes));
+    SetupsPage page(*fw.context);
+    page.resize(560, 600);
+    page.grab();
+    EXPECT_EQ(page.rows()->rowCount(), 2001);
+    EXPECT_GT(page.rowDelegate()->cachedThumbnails(), 2);
+    EXPECT_LT(page.rowDelegate()->cachedThumbnails(), 12);
+}
+
 TEST_F(WindowTest, WithoutSetupsThePageHasNoRows) {
-    for (const DisplaySetup& setup : std::vector(w.model->setups()))
-        w.model->forgetSetup(setup.id);
-    w.desktop.displayWorld().detach(2);
-    w.settle();
+    // The active setup cannot be forgotten: a model that has not started yet has no setup at all.
+    AppModel empty(AppModelServices{w.platform(), w.defaults, w.desktop.application(), w.dockSystem,
+                                    w.moverContext, w.wallpapers});
+    WindowContext context{empty, w.updater, w.desktop.application(), w.platform(), w.wallpapers, QIcon(),
+                          [] {}, [] {}};
+    SetupsPage page(context);
+    page.resize(560, 500);
+    page.grab();
+    EXPECT_EQ(page.rows()->rowCount(), 0);
+    EXPECT_TRUE(page.rowsGroup()->isHidden()) << "no empty strip between header and footer";
+    EXPECT_EQ(page.header()->text(), QStringLiteral("Remembered Setups"));
+    EXPECT_TRUE(page.footer()->text().startsWith(QStringLiteral("Plenthorn remembers each combination")));
+    EXPECT_FALSE(page.header()->isHidden());
+    EXPECT_FALSE(page.footer()->isHidden());
+}
+
+namespace {
+
+struct NameCase {
+    const char* label;
+    QString name;
+    bool isCurrent;
+    QString shown; // empty: elided, ending in "…"
+};
+
+class SetupRowNames : public ::testing::TestWithParam<NameCase> {};
+
+} // namespace
+
+// The name stays on its line beside the badge and the menu button, whatever its length or content.
+TEST_P(SetupRowNames, FitTheirRowAndShowAsTyped) {
+    const NameCase& c = GetParam();
+    const QRect row(0, 0, 520, setupRowHeight);
+    const SetupRowFonts fonts = SetupRowFonts::from(QApplication::font());
+    const SetupRowLayout l = setupRowLayout(row, fonts, c.name, c.isCurrent);
+    if (c.shown.isEmpty())
+        EXPECT_TRUE(l.nameText.endsWith(QChar(0x2026))) << qPrintable(l.nameText);
+    else
+        EXPECT_EQ(l.nameText, c.shown);
+    EXPECT_LE(QFontMetrics(fonts.name).horizontalAdvance(l.nameText), l.name.width());
+    EXPECT_LT(l.name.right(), l.menuButton.left() - 8);
+    EXPECT_TRUE(row.contains(l.menuButton));
+    EXPECT_EQ(l.badge.isEmpty(), !c.isCurrent);
+    if (c.isCurrent) {
+        EXPECT_GT(l.badge.left(), l.name.right());
+        EXPECT_LT(l.badge.right(), l.menuButton.left() - 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupRowNames,
+    ::testing::Values(NameCase{"short", QStringLiteral("Desk"), true, QStringLiteral("Desk")},
+                      NameCase{"markup", QStringLiteral("<b>Desk</b> &lt;3"), true,
+                               QStringLiteral("<b>Desk</b> &lt;3")},
+                      NameCase{"lineBreak", QStringLiteral("Desk\nHome"), false, QStringLiteral("Desk Home")},
+                      NameCase{"hundred", QString(100, QLatin1Char('W')), false, QString()},
+                      NameCase{"hundredCurrent", QString(100, QLatin1Char('W')), true, QString()},
+                      NameCase{"huge", QString(5'000'000, QLatin1Char('W')), true, QString()},
+                      NameCase{"hugeOfZeroWidth", QString(5'000'000, QChar(0x200B)), false, QString()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SetupsPageTest, AHugeNamePaintsAndItsToolTipIsBounded) {
+    w.model->renameSetup(*w.model->activeSetupID(), QString(5'000'000, QLatin1Char('n')));
     SetupsPage page(*w.context);
-    EXPECT_EQ(page.rows().size(), static_cast<qsizetype>(w.model->setups().size()));
+    page.resize(560, 500);
+    EXPECT_FALSE(page.grab().isNull());
+    const QString tip = rowText(page, 0, Qt::ToolTipRole);
+    EXPECT_LE(tip.size(), 501);
+    EXPECT_TRUE(tip.endsWith(QChar(0x2026)));
+}
+
+TEST_F(SetupsPageTest, FollowsThemeChangesWhileOpen) {
+    SetupsPage page(*w.context);
+    page.resize(560, 500);
+    page.grab();
+    const QPalette original = QApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    dark.setColor(QPalette::Window, QColor(40, 40, 42));
+    for (const QPalette& palette : {dark, original}) {
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents(); // the palette reaches the widgets as posted events
+        EXPECT_EQ(page.rowDelegate()->cachedThumbnails(), 0) << "drawn again in the new colours";
+        const QColor footer = page.footer()->palette().color(QPalette::WindowText);
+        EXPECT_EQ(footer.rgb(), palette.color(QPalette::WindowText).rgb());
+        EXPECT_LT(footer.alpha(), 255);
+        page.grab();
+    }
 }

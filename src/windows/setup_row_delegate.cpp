@@ -1,0 +1,249 @@
+#include "windows/setup_row_delegate.h"
+
+#include "engine/wallpapers.h"
+#include "menubar/display_arrangement_view.h"
+#include "menubar/dock_contents.h"
+#include "platform/executor.h"
+#include "windows/setups_page.h"
+#include "windows/symbol_image.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace plenthorn {
+
+namespace {
+
+constexpr int sideMargin = 12;
+constexpr int plateWidth = 92 + 10;
+constexpr int plateHeight = 54 + 10;
+constexpr int columnSpacing = 14;
+constexpr int menuButtonSize = 24;
+constexpr int menuIconSize = 17;
+constexpr int minimumGap = 8;
+constexpr int badgeSpacing = 6;
+// More characters than any row can show, so that a huge name is never measured whole.
+constexpr qsizetype measuredLimit = 1000;
+constexpr int thumbnailsKept = 48;
+
+// Sizes are given against a 13-point body text, as everywhere in the windows.
+QFont sized(const QFont& base, double points, QFont::Weight weight) {
+    QFont font = base;
+    font.setPointSizeF(points * QFont().pointSizeF() / 13);
+    font.setWeight(weight);
+    return font;
+}
+
+QColor withAlpha(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
+
+QString currentText() {
+    return SetupsPage::tr("Current");
+}
+
+// The three text lines, stacked with 3 points between them and centred on the row.
+void placeLines(SetupRowLayout& l, const QRect& row, const SetupRowFonts& fonts, int left, int width) {
+    const int nameHeight = QFontMetrics(fonts.name).height();
+    const int summaryHeight = QFontMetrics(fonts.summary).height();
+    const int useHeight = QFontMetrics(fonts.use).height();
+    const int total = nameHeight + 3 + summaryHeight + 3 + useHeight;
+    const int top = row.top() + (row.height() - total) / 2;
+    l.name = QRect(left, top, width, nameHeight);
+    l.summary = QRect(left, l.name.bottom() + 1 + 3, width, summaryHeight);
+    l.use = QRect(left, l.summary.bottom() + 1 + 3, width, useHeight);
+}
+
+} // namespace
+
+SetupRowFonts SetupRowFonts::from(const QFont& base) {
+    QFont name = base;
+    name.setWeight(QFont::DemiBold);
+    return {name, sized(base, 9, QFont::DemiBold), sized(base, 11, QFont::Normal),
+            sized(base, 10, QFont::Normal)};
+}
+
+QString elidedLine(const QString& text, const QFontMetrics& metrics, int width) {
+    QString line = boundedText(text, measuredLimit);
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return metrics.elidedText(line, Qt::ElideRight, std::max(width, 0));
+}
+
+SetupRowLayout setupRowLayout(const QRect& row, const SetupRowFonts& fonts, const QString& name,
+                              bool isCurrent) {
+    SetupRowLayout l;
+    const int middle = row.top() + row.height() / 2;
+    l.thumbnail = QRect(row.left() + sideMargin, middle - plateHeight / 2, plateWidth, plateHeight);
+    l.menuButton = QRect(row.right() + 1 - sideMargin - menuButtonSize, middle - menuButtonSize / 2,
+                         menuButtonSize, menuButtonSize);
+    const int left = l.thumbnail.right() + 1 + columnSpacing;
+    placeLines(l, row, fonts, left, std::max(l.menuButton.left() - minimumGap - left, 0));
+    const QFontMetrics badgeMetrics(fonts.badge);
+    const QSize badgeSize(badgeMetrics.horizontalAdvance(currentText()) + 12, badgeMetrics.height() + 3);
+    const int nameRoom = l.name.width() - (isCurrent ? badgeSpacing + badgeSize.width() : 0);
+    const QFontMetrics nameMetrics(fonts.name);
+    l.nameText = elidedLine(name, nameMetrics, nameRoom);
+    l.name.setWidth(std::clamp(nameMetrics.horizontalAdvance(l.nameText), 0, std::max(nameRoom, 0)));
+    if (isCurrent)
+        l.badge =
+            QRect(QPoint(l.name.right() + 1 + badgeSpacing, l.name.center().y() - badgeSize.height() / 2),
+                  badgeSize);
+    return l;
+}
+
+SetupRowDelegate::SetupRowDelegate(Executor& executor, const WallClock& clock, DockContents* dockContents,
+                                   Wallpapers* wallpapers, QWidget* parent)
+    : QStyledItemDelegate(parent), m_executor(executor), m_clock(clock), m_dockContents(dockContents),
+      m_wallpapers(wallpapers), m_thumbnails(thumbnailsKept), m_menuIcons(8) {
+    if (dockContents)
+        connect(dockContents, &DockContents::tilesChanged, this, &SetupRowDelegate::clearThumbnails);
+    if (wallpapers)
+        connect(wallpapers, &Wallpapers::imagesChanged, this, &SetupRowDelegate::clearThumbnails);
+}
+
+SetupRowDelegate::~SetupRowDelegate() = default;
+
+void SetupRowDelegate::clearThumbnails() {
+    m_thumbnails.clear();
+    m_menuIcons.clear();
+    if (auto* view = qobject_cast<QAbstractItemView*>(parent()))
+        view->viewport()->update();
+}
+
+QImage SetupRowDelegate::thumbnail(const DisplaySetup& setup, qreal devicePixelRatio) const {
+    if (const Thumbnail* kept = m_thumbnails.object(setup.id))
+        if (kept->image.devicePixelRatio() == devicePixelRatio && kept->drawn.displays == setup.displays &&
+            kept->drawn.targetDisplayUUID == setup.targetDisplayUUID && kept->drawn.dock == setup.dock)
+            return kept->image;
+    // A picture only, never shown: a fresh view each time carries no motion from another setup.
+    DisplayArrangementView renderer(m_executor, m_dockContents, m_wallpapers,
+                                    qobject_cast<QWidget*>(parent()));
+    renderer.hide();
+    renderer.setDensity(DisplayArrangementView::Density::thumbnail);
+    renderer.resize(92, 54);
+    renderer.setDisplays(setup.displays);
+    renderer.setTargetUUID(setup.targetDisplayUUID);
+    renderer.setStyle(setup.dock);
+    QImage image = renderer.renderAt(m_executor.now(), devicePixelRatio);
+    m_thumbnails.insert(setup.id, new Thumbnail{image, setup});
+    return image;
+}
+
+SetupRowLayout SetupRowDelegate::layoutFor(const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    const auto* list = static_cast<const SetupsListModel*>(index.model());
+    return setupRowLayout(option.rect, SetupRowFonts::from(option.font),
+                          list->setupAt(index.row()).displayName(), list->isCurrent(index.row()));
+}
+
+void SetupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const auto* list = static_cast<const SetupsListModel*>(index.model());
+    const DisplaySetup& setup = list->setupAt(index.row());
+    const bool isCurrent = list->isCurrent(index.row());
+    const SetupRowLayout l = layoutFor(option, index);
+    const QPalette& palette = option.palette;
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (index.row() + 1 < list->rowCount())
+        p.fillRect(
+            QRect(l.name.left(), option.rect.bottom(), option.rect.right() - sideMargin - l.name.left(), 1),
+            withAlpha(palette.color(QPalette::WindowText), 0.1));
+    if (option.state & QStyle::State_HasFocus)
+        p.fillRect(option.rect.adjusted(2, 1, -2, -1), withAlpha(palette.color(QPalette::Highlight), 0.12));
+    QPainterPath plate;
+    plate.addRoundedRect(l.thumbnail, 8, 8);
+    p.fillPath(plate, withAlpha(palette.color(QPalette::WindowText), 0.045));
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    p.drawImage(l.thumbnail.topLeft() + QPoint(5, 5), thumbnail(setup, ratio));
+    paintTexts(p, option, l, setup, isCurrent);
+    paintMenuButton(p, palette, l.menuButton);
+    p.restore();
+}
+
+void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& option, const SetupRowLayout& l,
+                                  const DisplaySetup& setup, bool isCurrent) const {
+    const QPalette& palette = option.palette;
+    const SetupRowFonts fonts = SetupRowFonts::from(option.font);
+    const QColor text = palette.color(QPalette::WindowText);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    p.setFont(fonts.name);
+    p.setPen(text);
+    p.drawText(l.name, flags, l.nameText);
+    if (isCurrent) {
+        const QColor accent = palette.color(QPalette::Highlight);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(accent, 0.14));
+        p.drawRoundedRect(l.badge, l.badge.height() / 2.0, l.badge.height() / 2.0);
+        p.setFont(fonts.badge);
+        p.setPen(accent);
+        p.drawText(l.badge, Qt::AlignCenter | Qt::TextSingleLine, currentText());
+    }
+    p.setFont(fonts.summary);
+    p.setPen(withAlpha(text, 0.6));
+    p.drawText(l.summary, flags,
+               elidedLine(setupSummary(setup), QFontMetrics(fonts.summary), l.summary.width()));
+    p.setFont(fonts.use);
+    p.setPen(withAlpha(text, 0.42));
+    const QString use = setupUseLine(setup, isCurrent, m_clock.now());
+    p.drawText(l.use, flags, elidedLine(use, QFontMetrics(fonts.use), l.use.width()));
+}
+
+void SetupRowDelegate::paintMenuButton(QPainter& p, const QPalette& palette, const QRect& rect) const {
+    const QColor colour = withAlpha(palette.color(QPalette::WindowText), 0.6);
+    QPixmap* icon = m_menuIcons.object(colour.rgba());
+    if (!icon) {
+        icon = new QPixmap(symbolImage(QStringLiteral("ellipsis.circle"), colour, menuIconSize));
+        m_menuIcons.insert(colour.rgba(), icon);
+    }
+    const QSize size(menuIconSize, menuIconSize);
+    p.drawPixmap(QRect(rect.center() - QPoint(size.width() / 2, size.height() / 2), size), *icon);
+}
+
+QSize SetupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), setupRowHeight};
+}
+
+bool SetupRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QRect button = layoutFor(option, index).menuButton;
+        if (mouse->button() == Qt::LeftButton && button.contains(mouse->position().toPoint())) {
+            Q_EMIT menuRequested(index, button);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool SetupRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const SetupRowLayout l = layoutFor(option, index);
+    QString tip;
+    if (l.menuButton.contains(event->pos()))
+        tip = SetupsPage::tr("More");
+    else if (l.name.contains(event->pos()))
+        tip = index.data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    // Tool tips take markup whenever a text looks like it; escaped, a name shows as typed.
+    QToolTip::showText(event->globalPos(),
+                       QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(tip.toHtmlEscaped()),
+                       view->viewport(), l.menuButton.contains(event->pos()) ? l.menuButton : l.name);
+    return true;
+}
+
+} // namespace plenthorn

@@ -1,0 +1,102 @@
+#include "windows/setups_list_model.h"
+
+#include "windows/relative_date.h"
+#include "windows/setups_page.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace plenthorn {
+
+namespace {
+
+// Without a translation Qt leaves "(s)" as written, so English spells out its two forms itself.
+QString countText(qsizetype count) {
+    const int n = static_cast<int>(count);
+    const QString translated = SetupsPage::tr("%n display(s)", nullptr, n);
+    if (translated != QStringLiteral("%1 display(s)").arg(n))
+        return translated;
+    return n == 1 ? QStringLiteral("1 display") : QStringLiteral("%1 displays").arg(n);
+}
+
+// Long enough to fill any tool tip, short enough to lay out at once.
+constexpr qsizetype toolTipLimit = 500;
+
+} // namespace
+
+QString boundedText(const QString& text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text;
+    qsizetype kept = limit;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    return text.first(kept) + QChar(0x2026);
+}
+
+QString setupSummary(const DisplaySetup& setup) {
+    const auto target = setup.targetDisplay();
+    const QString targetName = target ? target->name : QStringLiteral("—");
+    return countText(static_cast<qsizetype>(setup.displays.size())) + QStringLiteral(" · ") + targetName +
+           QStringLiteral(" · ") + displayName(setup.dock.edge);
+}
+
+QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now) {
+    if (isCurrent)
+        return SetupsPage::tr("In use now");
+    return SetupsPage::tr("Last used %1").arg(relativeDateText(setup.lastUsedAt, now));
+}
+
+SetupsListModel::SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent)
+    : QAbstractListModel(parent), m_model(model), m_clock(clock) {
+    connect(&model, &AppModel::setupsChanged, this, &SetupsListModel::reorder);
+    connect(&model, &AppModel::activeSetupIDChanged, this, &SetupsListModel::reorder);
+    reorder();
+}
+
+int SetupsListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+QVariant SetupsListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const DisplaySetup& setup = setupAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return setup.displayName();
+    case Qt::ToolTipRole:
+        return boundedText(setup.displayName(), toolTipLimit);
+    case Qt::AccessibleTextRole: {
+        const bool current = isCurrent(index.row());
+        QStringList parts{boundedText(setup.displayName(), toolTipLimit)};
+        if (current)
+            parts << SetupsPage::tr("Current");
+        parts << setupSummary(setup) << setupUseLine(setup, current, m_clock.now());
+        return parts.join(QStringLiteral(", "));
+    }
+    default:
+        return {};
+    }
+}
+
+const DisplaySetup& SetupsListModel::setupAt(int row) const {
+    return m_model.setups()[static_cast<size_t>(m_order.at(static_cast<size_t>(row)))];
+}
+
+bool SetupsListModel::isCurrent(int row) const {
+    const auto& active = m_model.activeSetupID();
+    return active && setupAt(row).id == *active;
+}
+
+void SetupsListModel::reorder() {
+    beginResetModel();
+    const auto& setups = m_model.setups();
+    m_order.resize(setups.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        return m_model.setupSortsBefore(setups[static_cast<size_t>(a)], setups[static_cast<size_t>(b)]);
+    });
+    endResetModel();
+}
+
+} // namespace plenthorn

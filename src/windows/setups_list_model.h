@@ -1,0 +1,43 @@
+#pragma once
+// The model's setups as a list, in the order the Setups page shows them (the active setup first,
+// then the most recently used). Rows point into the model's own list, nothing is copied; the order
+// is rebuilt, in n log n, whenever the setups or the active setup change. Main thread.
+#include "app/app_model.h"
+#include "platform/wall_clock.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace plenthorn {
+
+class SetupsListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // `clock` dates the accessible text's "Last used"; both must outlive the list.
+    SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    // Display: the setup's name; tool tip: the name, bounded; accessible text: the whole row.
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const DisplaySetup& setupAt(int row) const;
+    bool isCurrent(int row) const;
+
+private:
+    void reorder();
+
+    const AppModel& m_model;
+    const WallClock& m_clock;
+    std::vector<int> m_order; // positions in the model's list, in the page's order
+};
+
+// "2 displays · Studio Display · Bottom".
+QString setupSummary(const DisplaySetup& setup);
+// "In use now", or "Last used " and the date relative to now.
+QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now);
+// `text` cut to `limit` UTF-16 units (never half a surrogate pair) with "…" when it was longer, so
+// that measuring it costs little whatever its length.
+QString boundedText(const QString& text, qsizetype limit);
+
+} // namespace plenthorn
