@@ -147,6 +147,8 @@ void BM_OpenSettingsOnSetups(benchmark::State& state) {
         heapWithWindow = heapInUse();
     }
     const double n = static_cast<double>(state.range(0));
+    state.counters["window_heap"] = benchmark::Counter(
+        heapWithWindow - heapWithModel, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.counters["window_heap_per_setup"] = (heapWithWindow - heapWithModel) / n;
     state.counters["total_heap_per_setup"] = (heapWithWindow - heapBefore) / n;
 }
