@@ -214,7 +214,8 @@ QSize SetupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 bool SetupRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // The menu opens on the press, as a pop-up button's does.
+    if (event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QRect button = layoutFor(option, index).menuButton;
         if (mouse->button() == Qt::LeftButton && button.contains(mouse->position().toPoint())) {

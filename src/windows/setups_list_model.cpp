@@ -88,15 +88,41 @@ bool SetupsListModel::isCurrent(int row) const {
     return active && setupAt(row).id == *active;
 }
 
-void SetupsListModel::reorder() {
-    beginResetModel();
+std::vector<int> SetupsListModel::sortedOrder() const {
     const auto& setups = m_model.setups();
-    m_order.resize(setups.size());
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+    std::vector<int> order(setups.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         return m_model.setupSortsBefore(setups[static_cast<size_t>(a)], setups[static_cast<size_t>(b)]);
     });
-    endResetModel();
+    return order;
+}
+
+// A change in place keeps the rows (and the view's current row, scroll and pressed row); only a
+// setup added or forgotten resets the list.
+void SetupsListModel::reorder() {
+    std::vector<int> order = sortedOrder();
+    if (order.size() != m_order.size()) {
+        beginResetModel();
+        m_order = std::move(order);
+        endResetModel();
+        return;
+    }
+    if (order != m_order) {
+        Q_EMIT layoutAboutToBeChanged();
+        std::vector<int> rowOf(order.size());
+        for (size_t row = 0; row < order.size(); ++row)
+            rowOf[static_cast<size_t>(order[row])] = static_cast<int>(row);
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        for (const QModelIndex& index : before)
+            after << this->index(rowOf[static_cast<size_t>(m_order[static_cast<size_t>(index.row())])]);
+        m_order = std::move(order);
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged();
+    }
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }
 
 } // namespace plenthorn

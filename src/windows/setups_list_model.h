@@ -25,6 +25,7 @@ public:
     bool isCurrent(int row) const;
 
 private:
+    std::vector<int> sortedOrder() const;
     void reorder();
 
     const AppModel& m_model;

@@ -77,6 +77,7 @@ SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
+    m_list->setFocusPolicy(Qt::TabFocus); // a click opens no focus mark; Tab does, for the keyboard's menu
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_rows);

@@ -199,7 +199,17 @@ TEST(SetupsListModel, ListsTheActiveSetupFirstThenTheMostRecentlyUsed) {
     const QString active = w.model->activeSetup()->displayName();
     EXPECT_EQ(names, (QStringList{active, "1 min", "5 min", "30 min", "60 min", "90 min"}));
 
+    int resets = 0;
+    QObject::connect(&rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const QPersistentModelIndex held = rows.index(3); // "30 min", as a view's current row is held
+    w.model->renameSetup(rows.setupAt(3).id, QStringLiteral("Half an hour"));
+    EXPECT_EQ(resets, 0) << "a change in place keeps the rows";
+    EXPECT_EQ(held.row(), 3);
+    EXPECT_EQ(held.data().toString(), QStringLiteral("Half an hour"));
+    w.model->renameSetup(rows.setupAt(3).id, QStringLiteral("30 min"));
+
     w.model->forgetSetup(w.model->setups()[1].id); // "5 min"
+    EXPECT_EQ(resets, 1);
     ASSERT_EQ(rows.rowCount(), 5);
     EXPECT_EQ(rows.data(rows.index(2), Qt::DisplayRole).toString(), QStringLiteral("30 min"));
 }
@@ -305,4 +315,28 @@ TEST_F(SetupsPageTest, FollowsThemeChangesWhileOpen) {
         EXPECT_LT(footer.alpha(), 255);
         page.grab();
     }
+}
+
+TEST_F(SetupsPageTest, TheMenuButtonOpensTheRowsMenu) {
+    SetupsPage page(*w.context);
+    page.resize(560, 500);
+    page.show();
+    page.grab();
+    const QRect row = page.list()->visualRect(page.rows()->index(1));
+    const SetupRowLayout l = setupRowLayout(row, SetupRowFonts::from(page.list()->font()),
+                                            page.rows()->setupAt(1).displayName(), false);
+    std::optional<int> requested;
+    QObject::connect(page.rowDelegate(), &SetupRowDelegate::menuRequested, &page,
+                     [&](const QModelIndex& index, const QRect&) { requested = index.row(); });
+    const QPointF at = l.menuButton.center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, page.list()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(page.list()->viewport(), &event);
+    }
+    EXPECT_EQ(requested, 1);
+    auto* menu = page.findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
 }
