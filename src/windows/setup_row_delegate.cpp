@@ -59,6 +59,15 @@ void placeLines(SetupRowLayout& l, const QRect& row, const SetupRowFonts& fonts,
     l.use = QRect(left, l.summary.bottom() + 1 + 3, width, useHeight);
 }
 
+// The row across the whole width of the list: the view may lay its items out only as wide as their
+// size hint, and paint, clicks and tool tips must agree.
+QRect rowRect(const QStyleOptionViewItem& option) {
+    QRect row = option.rect;
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
+        row.setRight(view->viewport()->width() - 1);
+    return row;
+}
+
 } // namespace
 
 SetupRowFonts SetupRowFonts::from(const QFont& base) {
@@ -139,7 +148,7 @@ QImage SetupRowDelegate::thumbnail(const DisplaySetup& setup, qreal devicePixelR
 SetupRowLayout SetupRowDelegate::layoutFor(const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
     const auto* list = static_cast<const SetupsListModel*>(index.model());
-    return setupRowLayout(option.rect, SetupRowFonts::from(option.font),
+    return setupRowLayout(rowRect(option), SetupRowFonts::from(option.font),
                           list->setupAt(index.row()).displayName(), list->isCurrent(index.row()));
 }
 
@@ -153,12 +162,12 @@ void SetupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QPainter& p = *painter;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    const QRect row = rowRect(option);
     if (index.row() + 1 < list->rowCount())
-        p.fillRect(
-            QRect(l.name.left(), option.rect.bottom(), option.rect.right() - sideMargin - l.name.left(), 1),
-            withAlpha(palette.color(QPalette::WindowText), 0.1));
+        p.fillRect(QRect(l.name.left(), row.bottom(), row.right() - sideMargin - l.name.left(), 1),
+                   withAlpha(palette.color(QPalette::WindowText), 0.1));
     if (option.state & QStyle::State_HasFocus)
-        p.fillRect(option.rect.adjusted(2, 1, -2, -1), withAlpha(palette.color(QPalette::Highlight), 0.12));
+        p.fillRect(row.adjusted(2, 1, -2, -1), withAlpha(palette.color(QPalette::Highlight), 0.12));
     QPainterPath plate;
     plate.addRoundedRect(l.thumbnail, 8, 8);
     p.fillPath(plate, withAlpha(palette.color(QPalette::WindowText), 0.045));

@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollBar>
 
 namespace plenthorn {
 
@@ -211,9 +210,10 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
     dialog->setText(tr("Forget this setup?"));
     dialog->setInformativeText(
         tr("Next time you connect these displays, Plenthorn starts from the main display again."));
-    QPushButton* forget =
-        dialog->addButton(tr("Forget “%1”").arg(boundedText(setup.displayName(), buttonNameLimit)),
-                          QMessageBox::DestructiveRole);
+    // A button reads "&" as its shortcut mark: doubled, a name shows as typed.
+    const QString name =
+        boundedText(setup.displayName(), buttonNameLimit).replace(u'&', QStringLiteral("&&"));
+    QPushButton* forget = dialog->addButton(tr("Forget “%1”").arg(name), QMessageBox::DestructiveRole);
     dialog->addButton(QMessageBox::Cancel);
     const QUuid id = setup.id;
     connect(forget, &QPushButton::clicked, this, [this, id] { m_context.model.forgetSetup(id); });

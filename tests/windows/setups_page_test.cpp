@@ -171,7 +171,7 @@ TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGe
 
 TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
     SetupsPage page(*w.context);
-    w.model->renameSetup(page.rows()->setupAt(1).id, QStringLiteral("Studio"));
+    w.model->renameSetup(page.rows()->setupAt(1).id, QStringLiteral("Studio & Co"));
     QMenu* menu = page.makeRowMenu(1, &page);
     ASSERT_EQ(page.rows()->rowCount(), 2);
     menu->actions()[2]->trigger();
@@ -183,7 +183,7 @@ TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
         if (dialog->buttonRole(button) == QMessageBox::DestructiveRole)
             forget = qobject_cast<QPushButton*>(button);
     ASSERT_TRUE(forget);
-    EXPECT_EQ(forget->text(), QStringLiteral("Forget “Studio”"));
+    EXPECT_EQ(forget->text(), QStringLiteral("Forget “Studio && Co”")) << "the & shows, it marks no shortcut";
     forget->click();
     EXPECT_FALSE(page.forgetDialog());
     EXPECT_EQ(page.rows()->rowCount(), 1);
@@ -322,7 +322,8 @@ TEST_F(SetupsPageTest, TheMenuButtonOpensTheRowsMenu) {
     page.resize(560, 500);
     page.show();
     page.grab();
-    const QRect row = page.list()->visualRect(page.rows()->index(1));
+    QRect row = page.list()->visualRect(page.rows()->index(1));
+    row.setRight(page.list()->viewport()->width() - 1);
     const SetupRowLayout l = setupRowLayout(row, SetupRowFonts::from(page.list()->font()),
                                             page.rows()->setupAt(1).displayName(), false);
     std::optional<int> requested;
