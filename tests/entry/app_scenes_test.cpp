@@ -6,9 +6,18 @@
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <gmock/gmock.h>
+
+// QEvent lets a class of this name (the one Qt's own test library uses) mark an event as coming from
+// the window system.
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
+};
 
 namespace plenthorn::testing {
 namespace {
@@ -141,6 +150,25 @@ TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
     EXPECT_TRUE(bar.isPanelShown());
     bar.labelButton()->click();
     EXPECT_FALSE(bar.isPanelShown());
+}
+
+// Without a tray the label's window is the only way to the panel: the window system cannot close it, a
+// reopen brings it back, and the program's own close (as a quit does) still works.
+TEST(AppScenes, TheLabelWindowRefusesTheWindowSystemsCloseAndComesBackWhenPutAway) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    QWidget* label = bar.labelWindow();
+    QCloseEvent closeButton; // as a window manager's close button sends it
+    QSpontaneKeyEvent::setSpontaneous(&closeButton);
+    qApp->notify(label, &closeButton);
+    EXPECT_FALSE(closeButton.isAccepted());
+    EXPECT_TRUE(label->isVisible());
+    label->showMinimized();
+    bar.showLabel();
+    EXPECT_FALSE(label->isMinimized());
+    EXPECT_TRUE(label->close());
+    bar.showLabel();
+    EXPECT_TRUE(label->isVisible());
 }
 
 } // namespace

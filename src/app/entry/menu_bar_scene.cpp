@@ -1,6 +1,7 @@
 #include "app/entry/menu_bar_scene.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -54,7 +55,25 @@ void MenuBarScene::makeLabelWindow() {
         const QRect area = screen->availableGeometry();
         m_labelWindow->move(area.right() - m_labelWindow->frameGeometry().width(), area.top());
     }
+    m_labelWindow->installEventFilter(this);
     m_labelWindow->show();
+}
+
+void MenuBarScene::showLabel() {
+    if (!m_labelWindow)
+        return;
+    m_labelWindow->showNormal();
+    m_labelWindow->raise();
+}
+
+// A window manager may give the label's window a close button; closed, the panel could not be reached.
+// The program's own closes (a quit closes every window first) go through.
+bool MenuBarScene::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_labelWindow.get() && event->type() == QEvent::Close && event->spontaneous()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBarScene::refreshLabelWindow() {
