@@ -152,23 +152,30 @@ TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
     EXPECT_FALSE(bar.isPanelShown());
 }
 
-// Without a tray the label's window is the only way to the panel: the window system cannot close it, a
-// reopen brings it back, and the program's own close (as a quit does) still works.
+// Without a tray the label's window is the only way to the panel: the window system cannot close it, and
+// a reopen brings it back in working order (where it was, unless minimized); the program's own close (as
+// a quit does) still works.
 TEST(AppScenes, TheLabelWindowRefusesTheWindowSystemsCloseAndComesBackWhenPutAway) {
     ScenesWorld w(onboarded, true);
     MenuBarScene& bar = w.scenes->menuBar();
-    QWidget* label = bar.labelWindow();
     QCloseEvent closeButton; // as a window manager's close button sends it
     QSpontaneKeyEvent::setSpontaneous(&closeButton);
-    qApp->notify(label, &closeButton);
+    qApp->notify(bar.labelWindow(), &closeButton);
     EXPECT_FALSE(closeButton.isAccepted());
-    EXPECT_TRUE(label->isVisible());
-    label->showMinimized();
+    EXPECT_TRUE(bar.labelWindow()->isVisible());
+
+    bar.labelWindow()->move(bar.labelWindow()->pos() + QPoint(-40, 30));
+    const QPoint moved = bar.labelWindow()->pos();
     bar.showLabel();
-    EXPECT_FALSE(label->isMinimized());
-    EXPECT_TRUE(label->close());
+    EXPECT_EQ(bar.labelWindow()->pos(), moved);
+    bar.labelWindow()->showMinimized();
     bar.showLabel();
-    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(bar.labelWindow()->isMinimized());
+    EXPECT_TRUE(bar.labelWindow()->close());
+    bar.showLabel();
+    EXPECT_TRUE(bar.labelWindow()->isVisible());
+    bar.labelButton()->click();
+    EXPECT_TRUE(bar.isPanelShown());
 }
 
 } // namespace

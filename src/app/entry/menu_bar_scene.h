@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace plenthorn {
 
@@ -32,7 +33,7 @@ public:
     void showPanel();
     void hidePanel();
     void togglePanel();
-    // Shows the label's own window again, restored and in front, if it was minimized or hidden.
+    // Shows the label's own window again, in front and not minimized, whatever became of it.
     void showLabel();
 
 Q_SIGNALS:
@@ -43,7 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void makeLabelWindow();
+    void makeLabelWindow(std::optional<QPoint> at = std::nullopt);
     void refreshLabelWindow();
     QPoint panelPosition() const;
 
