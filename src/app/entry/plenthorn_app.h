@@ -37,7 +37,8 @@ public:
 
     // Declares the scenes, opens the launch window, then lets the delegate start everything.
     void launch();
-    // The user opened the application again while it runs.
+    // The user opened the application again while it runs: the label comes back if it was put away,
+    // and the delegate asks for a window.
     void reopen();
     // At termination (aboutToQuit).
     void terminate();
