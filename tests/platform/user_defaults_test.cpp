@@ -64,6 +64,7 @@ TEST_F(SettingsFile, AFailedSaveIsLoggedAndTheNextWriteSavesItToo) {
     {
         const test::FileSizeLimit limit(saved.size() + 16);
         defaults.setValue(QStringLiteral("Name"), QString(4000, u'n'));
+        defaults.remove(QStringLiteral("Absent")); // nothing to rewrite, nothing to report
     }
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Could not save the setting Name in %1").arg(path())});
     EXPECT_EQ(fileContent(), saved) << "the file is left as it was";

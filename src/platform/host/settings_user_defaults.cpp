@@ -65,10 +65,11 @@ void SettingsUserDefaults::setValue(const QString& key, const QVariant& value) {
         write(key, [&](QSettings& settings) { settings.setValue(key, value); });
 }
 
+// Removing what is not there rewrites nothing.
 void SettingsUserDefaults::remove(const QString& key) {
     if (!m_settings)
         m_unsaved.remove(key);
-    else
+    else if (m_settings->contains(key))
         write(key, [&](QSettings& settings) { settings.remove(key); });
 }
 
