@@ -56,7 +56,7 @@ private:
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
     host::QtLogSink m_log;
     sim::Desktop m_desktop{m_executor};
-    host::SettingsUserDefaults m_defaults;
+    host::SettingsUserDefaults m_defaults{m_log};
     host::QtFiles m_files;
     host::LocalFiles m_fileLookup;
     host::ImageReaderThumbnailer m_thumbnails;
