@@ -287,6 +287,9 @@ void MenuPanel::refresh() {
 
     commandRow(Command::moveDockNow)->setVisible(status == TholmStatus::failed);
     commandRow(Command::checkForUpdates)->setEnabled(m_services.updater.canCheckForUpdates());
+    // Parts shown or hidden while the window is closed change no size the window sees until told:
+    // the next opening would keep the old height.
+    updateGeometry();
 }
 
 void MenuPanel::showEvent(QShowEvent* event) {

@@ -158,6 +158,22 @@ QString boundedText(const QString& text, qsizetype maxLength) {
     return text.left(cut) + u'…';
 }
 
+QString breakableText(const QString& text, qsizetype run) {
+    const QString bounded = boundedText(text);
+    QString out;
+    out.reserve(bounded.size() + bounded.size() / run);
+    qsizetype unbroken = 0;
+    for (const QChar c : bounded) {
+        unbroken = c.isSpace() || c == u'-' ? 0 : unbroken + 1;
+        if (unbroken > run && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            unbroken = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 QString boundedLine(const QString& text, qsizetype maxLength) {
     QString line = boundedText(text, maxLength);
     for (QChar& c : line)

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -45,6 +46,26 @@ void setTertiary(QLabel* label, double pointSize) {
     setTextColour(label, TextColour::tertiary);
 }
 
+namespace {
+
+// The rounded group behind a section's rows, painted rather than style-sheeted: a style sheet would
+// freeze the palette of every row inside at the theme it was polished in.
+class FormGroup : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 26));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+} // namespace
+
 FormSection::FormSection(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -54,10 +75,7 @@ FormSection::FormSection(QWidget* parent) : QWidget(parent) {
     m_header->hide();
     m_headerBox->addWidget(m_header);
     column->addLayout(m_headerBox);
-    m_group = new QFrame(this);
-    m_group->setObjectName(QStringLiteral("group"));
-    m_group->setStyleSheet(
-        QStringLiteral("#group { background: rgba(128,128,128,26); border-radius: 10px; }"));
+    m_group = new FormGroup(this);
     m_rows = new QVBoxLayout(m_group);
     m_rows->setContentsMargins(12, 4, 12, 4);
     m_rows->setSpacing(0);

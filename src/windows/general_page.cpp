@@ -212,7 +212,7 @@ void GeneralPage::refresh() {
     const QSignalBlocker b1(c.launchAtLogin), b2(c.theme), b3(c.remembersDockStyle);
     c.launchAtLogin->setChecked(model.launchAtLogin());
     c.approvalRow->setVisible(model.loginItemNeedsApproval());
-    c.loginError->setText(boundedText(model.loginItemError().value_or(QString())));
+    c.loginError->setText(breakableText(model.loginItemError().value_or(QString())));
     c.loginError->setVisible(model.loginItemError().has_value());
     c.theme->setCurrentIndex(static_cast<int>(model.appearance()));
     c.remembersDockStyle->setChecked(model.remembersDockStyle());
