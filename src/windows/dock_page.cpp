@@ -92,16 +92,12 @@ QWidget* DockPage::setupSection() {
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto* title = makeLabel(tr("Current Setup"), header);
-    setFontSize(title, 0, QFont::DemiBold);
-    auto* dot = makeLabel(QStringLiteral("·"), header);
-    setTertiary(dot);
-    m_controls.setupName = makeLabel({}, header);
-    setSecondary(m_controls.setupName);
+    auto* title = styledLabel(tr("Current Setup"), TextRole::headline, TextColour::primary, header);
+    auto* dot = styledLabel(QStringLiteral("·"), TextRole::headline, TextColour::tertiary, header);
+    m_controls.setupName = new ElidedLabel({}, TextRole::headline, TextColour::secondary, header);
     line->addWidget(title);
     line->addWidget(dot);
-    line->addWidget(m_controls.setupName);
-    line->addStretch(1);
+    line->addWidget(m_controls.setupName, 1);
     m_controls.setupHeader = header;
     section->setHeaderWidget(header);
 
@@ -131,8 +127,7 @@ QWidget* DockPage::arrangementBlock() {
     view->setOnSelect([&model](const QString& uuid) { DockPageActions::selectDisplay(model, uuid); });
     m_controls.arrangement = view;
     stack->addWidget(view);
-    m_controls.caption = makeLabel({}, block);
-    setSecondary(m_controls.caption, 11);
+    m_controls.caption = styledLabel({}, TextRole::callout, TextColour::secondary, block);
     stack->addWidget(m_controls.caption, 0, Qt::AlignHCenter);
     return block;
 }
@@ -151,10 +146,9 @@ QWidget* DockPage::statusRow() {
     line->addWidget(m_statusIconSlot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_controls.statusTitle = makeLabel({}, row);
-    setFontSize(m_controls.statusTitle, 0, QFont::Medium);
-    m_controls.statusDetail = makeLabel({}, row, true);
-    setSecondary(m_controls.statusDetail, 11);
+    m_controls.statusTitle = new ElidedLabel({}, TextRole::body, TextColour::primary, row);
+    m_controls.statusTitle->setFont(textFont(TextRole::body, m_controls.statusTitle->font(), QFont::Medium));
+    m_controls.statusDetail = styledLabel({}, TextRole::callout, TextColour::secondary, row, true);
     texts->addWidget(m_controls.statusTitle);
     texts->addWidget(m_controls.statusDetail);
     line->addLayout(texts, 1);
@@ -185,10 +179,9 @@ QWidget* DockPage::appearanceSection() {
     m_controls.size->setFixedWidth(210);
     auto* large = new QLabel(sizeValue);
     large->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 14));
-    m_controls.sizeLabel = makeLabel({}, sizeValue);
+    m_controls.sizeLabel = styledLabel({}, TextRole::callout, TextColour::secondary, sizeValue);
     m_controls.sizeLabel->setFixedWidth(46);
     m_controls.sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setSecondary(m_controls.sizeLabel, 11);
     for (QWidget* part : {static_cast<QWidget*>(small), static_cast<QWidget*>(m_controls.size),
                           static_cast<QWidget*>(large), static_cast<QWidget*>(m_controls.sizeLabel)})
         line->addWidget(part);

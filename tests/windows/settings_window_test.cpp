@@ -42,7 +42,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
     {
         SettingsWindow window(*w.context, navigation);
         EXPECT_EQ(window.size(), QSize(780, 680));
-        EXPECT_EQ(window.sidebar()->width(), 190);
+        EXPECT_EQ(window.sidebar()->parentWidget()->width(), 190) << "the sidebar column";
         EXPECT_EQ(window.sidebar()->currentRow(), 0);
         EXPECT_TRUE(qobject_cast<DockPage*>(window.currentPage()));
         EXPECT_EQ(window.pageTitle()->text(), QStringLiteral("Dock"));
