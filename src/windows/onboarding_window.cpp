@@ -28,7 +28,6 @@ public:
     StepTransition(Executor& executor, QWidget* parent)
         : QWidget(parent), m_executor(executor),
           m_ticker(new AnimationTicker(this, [this] { return isRunning(); })) {
-        setAutoFillBackground(true);
         hide();
     }
     bool isRunning() const { return isVisible() && progressNow() < 1; }
@@ -47,12 +46,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Settled: transparent over the new page, whether or not a frame has hidden it yet.
         const double t = progressNow();
         if (t >= 1) {
             hide();
             return;
         }
         QPainter p(this);
+        p.fillRect(rect(), palette().window());
         p.setOpacity(std::clamp(1 - t, 0.0, 1.0));
         p.drawPixmap(m_origin + QPointF(-24 * t, 0), m_leaving);
         p.setOpacity(std::clamp(t, 0.0, 1.0));
