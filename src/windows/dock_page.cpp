@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -39,6 +40,29 @@ QSet<QString> unavailableUUIDs(const AppModel& model) {
             unavailable.insert(display.uuid);
     return unavailable;
 }
+
+namespace {
+
+// A wheel over the slider scrolls the page unless the slider has the focus.
+class SizeSlider : public QSlider {
+public:
+    explicit SizeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setRange(0, DockPage::sizeSteps);
+        setSingleStep(DockPage::sizeSteps / 112); // one whole point
+        setPageStep(DockPage::sizeSteps / 112 * 8);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QSlider::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
 
 namespace DockPageActions {
 
@@ -174,8 +198,7 @@ QWidget* DockPage::appearanceSection() {
     const QColor secondary(128, 128, 128);
     auto* small = new QLabel(sizeValue);
     small->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 7));
-    m_controls.size = new QSlider(Qt::Horizontal, sizeValue);
-    m_controls.size->setRange(0, sizeSteps);
+    m_controls.size = new SizeSlider(sizeValue);
     m_controls.size->setFixedWidth(210);
     auto* large = new QLabel(sizeValue);
     large->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 14));
@@ -197,8 +220,13 @@ void DockPage::connectModel() {
     const Controls& c = m_controls;
     connect(c.moveDockNow, &QPushButton::clicked, this, [&model] { DockPageActions::moveDockNow(model); });
     connect(c.keepDock, &QCheckBox::toggled, this, [&model](bool on) { model.setTholmEnabled(on); });
-    connect(c.size, &QSlider::valueChanged, this,
-            [&model](int value) { model.setTileSize(static_cast<double>(value) / sizeSteps); });
+    // Keys, wheel and clicks on the track are whole edits: saved at once, as a drag is when it ends.
+    connect(c.size, &QSlider::valueChanged, this, [&model, slider = c.size](int value) {
+        const double before = model.dockStyle().tileSize;
+        model.setTileSize(static_cast<double>(value) / sizeSteps);
+        if (!slider->isSliderDown() && model.dockStyle().tileSize != before)
+            DockPageActions::sizeEditingChanged(model, false);
+    });
     connect(c.size, &QSlider::sliderPressed, this,
             [&model] { DockPageActions::sizeEditingChanged(model, true); });
     connect(c.size, &QSlider::sliderReleased, this,

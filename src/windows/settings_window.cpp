@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QWindow>
@@ -60,12 +61,6 @@ SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navig
     columns->addLayout(detail, 1);
 
     connect(&navigation, &SettingsNavigation::pageChanged, this, &SettingsWindow::showPage);
-    connect(&context.model, &AppModel::displaysChanged, this,
-            [this] { m_context.wallpapers.refresh(m_context.model.displays()); });
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        if (window)
-            m_context.model.refreshStatus();
-    });
     showPage(navigation.page());
 }
 
@@ -126,9 +121,29 @@ void SettingsWindow::refreshOnShow() {
     plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, m_context.dockContents);
 }
 
+// Closing only hides the window: its refreshes follow it being shown, not its lifetime.
 void SettingsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_refreshes.empty()) {
+        m_refreshes.push_back(connect(&m_context.model, &AppModel::displaysChanged, this,
+                                      [this] { m_context.wallpapers.refresh(m_context.model.displays()); }));
+        m_refreshes.push_back(
+            connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+                if (window)
+                    m_context.model.refreshStatus();
+            }));
+    }
     refreshOnShow();
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is still open.
+    if (event->spontaneous())
+        return;
+    for (const QMetaObject::Connection& c : m_refreshes)
+        disconnect(c);
+    m_refreshes.clear();
 }
 
 } // namespace plenthorn
