@@ -22,7 +22,11 @@ void AnimationTicker::kick() {
 }
 
 void AnimationTicker::tick() {
-    m_target->update(); // also paints the settled frame once the animation ends
+    // Also paints the settled frame once the animation ends.
+    if (m_frameRect)
+        m_target->update(m_frameRect());
+    else
+        m_target->update();
     if (!m_isAnimating())
         m_timer.stop();
 }

@@ -1,6 +1,7 @@
 #include "menubar/edge_picker.h"
 
 #include "menubar/system_colours.h"
+#include "menubar/text_style.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,9 +16,7 @@ namespace {
 constexpr double labelSpacing = 6;
 
 QFont captionFont(const QWidget& widget) {
-    QFont font = widget.font();
-    font.setPixelSize(10);
-    return font;
+    return textFont(TextRole::caption, widget.font());
 }
 
 QString unavailableTip() {

@@ -11,8 +11,9 @@
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
-#include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
+#include "menubar/system_symbol.h"
+#include "menubar/text_style.h"
 #include "menubar/update_banner.h"
 
 #include <QCheckBox>
@@ -23,25 +24,14 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace plenthorn {
 
 namespace {
 
 constexpr int panelWidth = 320;
 constexpr int arrangementHeight = 124;
-
-QFont sized(const QWidget& widget, double pointSize, QFont::Weight weight = QFont::Normal) {
-    QFont font = widget.font();
-    font.setPixelSize(static_cast<int>(pointSize)); // points here are logical pixels
-    font.setWeight(weight);
-    return font;
-}
-
-void makeSecondary(QLabel* label) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, systemColour::secondary(*label));
-    label->setPalette(palette);
-}
 
 // Wraps `content` with padding.
 QWidget* padded(QWidget* content, QMargins margins) {
@@ -65,6 +55,28 @@ protected:
         p.setBrush(systemColour::primary(*this, 0.045));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
+};
+
+// A symbol in the secondary colour of the palette it is painted with.
+class SecondarySymbol : public QWidget {
+public:
+    SecondarySymbol(QString symbol, double size, QWidget* parent)
+        : QWidget(parent), m_symbol(std::move(symbol)), m_size(size) {
+        const int side = static_cast<int>(std::ceil(size * 1.1));
+        setFixedSize(side, side);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(systemSymbolPath(m_symbol, m_size).translated(QRectF(rect()).center()),
+                   textColour(palette(), TextColour::secondary));
+    }
+
+private:
+    QString m_symbol;
+    double m_size;
 };
 
 } // namespace
@@ -98,9 +110,11 @@ MenuPanel::MenuPanel(MenuPanelServices services, QWidget* parent) : QWidget(pare
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    QPalette faint = divider->palette();
-    faint.setColor(QPalette::WindowText, systemColour::primary(*divider, 0.12));
-    divider->setPalette(faint);
+    followPalette(divider, [](QPalette& own, const QPalette& inherited) {
+        QColor faint = inherited.color(QPalette::WindowText);
+        faint.setAlphaF(0.12f);
+        own.setColor(QPalette::WindowText, faint);
+    });
     column->addWidget(padded(divider, QMargins(14, 10, 14, 5)));
     column->addWidget(buildCommands());
     column->addStretch(1);
@@ -131,11 +145,9 @@ QWidget* MenuPanel::buildHeader() {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* name = new QLabel(tr("Plenthorn"), header);
-    name->setFont(sized(*name, 13, QFont::Bold));
-    m_statusLabel = new QLabel(header);
-    m_statusLabel->setFont(sized(*m_statusLabel, 10));
-    makeSecondary(m_statusLabel);
+    auto* name = styledLabel(tr("Plenthorn"), TextRole::headline, TextColour::primary, header);
+    // Holds a display's name: one plain line.
+    m_statusLabel = new ElidedLabel({}, TextRole::caption, TextColour::secondary, header);
     texts->addWidget(name);
     texts->addWidget(m_statusLabel);
     row->addLayout(texts, 1);
@@ -154,10 +166,7 @@ QWidget* MenuPanel::buildPermissionNotice() {
     auto* column = new QVBoxLayout(notice);
     column->setContentsMargins(14, 0, 14, 12);
     column->setSpacing(8);
-    m_permissionMessage = new QLabel(notice);
-    m_permissionMessage->setWordWrap(true);
-    m_permissionMessage->setFont(sized(*m_permissionMessage, 12));
-    makeSecondary(m_permissionMessage);
+    m_permissionMessage = styledLabel({}, TextRole::callout, TextColour::secondary, notice, true);
     m_grant = makeProminentButton(tr("Grant Access…"), true, notice);
     connect(m_grant, &QPushButton::clicked, this,
             [this] { grantAccess(m_services.platform.accessibility, m_services.model); });
@@ -184,11 +193,10 @@ QWidget* MenuPanel::buildArrangementBox() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(
-        new SymbolView(QStringLiteral("rectangle.stack"), 12, systemColour::secondary(*box), m_setupRow));
-    m_setupName = new QLabel(m_setupRow);
-    m_setupName->setFont(sized(*m_setupName, 12));
-    row->addWidget(m_setupName);
-    row->addStretch(1);
+        new SecondarySymbol(QStringLiteral("rectangle.stack"), pointSize(TextRole::callout), m_setupRow));
+    // A user's own name for the setup: one plain line, elided.
+    m_setupName = new ElidedLabel({}, TextRole::callout, TextColour::primary, m_setupRow);
+    row->addWidget(m_setupName, 1);
     m_edgePicker = new EdgePicker(
         model.dockStyle().edge, model.availableEdges(), true,
         [&model](DockEdge edge) { model.setDockEdge(edge); }, m_setupRow);
@@ -279,6 +287,9 @@ void MenuPanel::refresh() {
 
     commandRow(Command::moveDockNow)->setVisible(status == TholmStatus::failed);
     commandRow(Command::checkForUpdates)->setEnabled(m_services.updater.canCheckForUpdates());
+    // Parts shown or hidden while the window is closed change no size the window sees until told:
+    // the next opening would keep the old height.
+    updateGeometry();
 }
 
 void MenuPanel::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "app/app_model.h"
 #include "app/updater.h"
 #include "engine/wallpapers.h"
+#include "menubar/text_style.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 
@@ -59,7 +60,7 @@ public:
 
     // The parts, for the entry and tests.
     AppStatusIcon* statusIcon() const { return m_statusIcon; }
-    QLabel* statusLabel() const { return m_statusLabel; }
+    ElidedLabel* statusLabel() const { return m_statusLabel; }
     QAbstractButton* tholmSwitch() const { return m_switch; }
     QWidget* permissionNotice() const { return m_permission; }
     QLabel* permissionMessage() const { return m_permissionMessage; }
@@ -67,7 +68,7 @@ public:
     UpdateBanner* updateBanner() const { return m_banner; }
     DisplayArrangementView* arrangementView() const { return m_arrangement; }
     QWidget* setupRow() const { return m_setupRow; }
-    QLabel* setupName() const { return m_setupName; }
+    ElidedLabel* setupName() const { return m_setupName; }
     EdgePicker* edgePicker() const { return m_edgePicker; }
     MenuRowButton* commandRow(Command command) const;
 
@@ -96,7 +97,7 @@ private:
     MenuPanelServices m_services;
     AppStatusIcon* m_statusIcon = nullptr;
     QWidget* m_statusIconSlot = nullptr;
-    QLabel* m_statusLabel = nullptr;
+    ElidedLabel* m_statusLabel = nullptr;
     QAbstractButton* m_switch = nullptr;
     QWidget* m_permission = nullptr;
     QLabel* m_permissionMessage = nullptr;
@@ -105,7 +106,7 @@ private:
     UpdateBanner* m_banner = nullptr;
     DisplayArrangementView* m_arrangement = nullptr;
     QWidget* m_setupRow = nullptr;
-    QLabel* m_setupName = nullptr;
+    ElidedLabel* m_setupName = nullptr;
     EdgePicker* m_edgePicker = nullptr;
     QHash<int, MenuRowButton*> m_commands;
 };

@@ -2,6 +2,7 @@
 
 #include "menubar/system_colours.h"
 #include "menubar/system_symbol.h"
+#include "menubar/text_style.h"
 
 #include <QPainter>
 
@@ -23,9 +24,7 @@ MenuRowButton::MenuRowButton(const QString& symbol, const QString& title, QWidge
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    QFont body = font();
-    body.setPixelSize(13);
-    setFont(body);
+    setFont(textFont(TextRole::body, font()));
 }
 
 QSize MenuRowButton::sizeHint() const {

@@ -5,6 +5,7 @@
 #include "menubar/literal_title.h"
 #include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
+#include "menubar/text_style.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -15,30 +16,19 @@ namespace {
 
 constexpr SymbolTileLook noticeTile{32, 8, 17};
 
-QLabel* makeLabel(const QString& text, double pointSize, bool bold, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText); // the pane's name goes in as it is, never as markup
-    QFont font = label->font();
-    font.setPixelSize(static_cast<int>(pointSize));
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setDefault(true);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, palette.color(QPalette::Highlight));
-    palette.setColor(QPalette::ButtonText, palette.color(QPalette::HighlightedText));
-    button->setPalette(palette);
-    if (small) {
-        QFont font = button->font();
-        font.setPixelSize(11);
-        button->setFont(font);
-    }
+    followPalette(button, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            own.setColor(group, QPalette::Button, inherited.color(group, QPalette::Highlight));
+            own.setColor(group, QPalette::ButtonText, inherited.color(group, QPalette::HighlightedText));
+        }
+    });
+    if (small)
+        button->setFont(textFont(TextRole::subheadline, button->font()));
     return button;
 }
 
@@ -52,12 +42,9 @@ NoticeCard::NoticeCard(const QString& symbol, const QColor& tint, const QString&
 
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    m_title = makeLabel(title, 13, true, this);
-    m_message = makeLabel(message, 12, false, this);
-    m_message->setWordWrap(true);
-    QPalette secondary = m_message->palette();
-    secondary.setColor(QPalette::WindowText, systemColour::secondary(*this));
-    m_message->setPalette(secondary);
+    // Plain text: the pane's name goes in as it is, never as markup.
+    m_title = styledLabel(title, TextRole::headline, TextColour::primary, this, true);
+    m_message = styledLabel(message, TextRole::callout, TextColour::secondary, this, true);
     column->addWidget(m_title);
     column->addWidget(m_message);
 

@@ -3,6 +3,7 @@
 #include "menubar/notice_card.h"
 #include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
+#include "menubar/text_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,31 +18,22 @@ void checkForUpdates(Application& application, Updater& updater) {
 }
 
 UpdateBanner::UpdateBanner(const Updater::Pending& pending, const QString& appVersion, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(this)),
-      m_version(new QLabel(tr("Current version %1").arg(appVersion), this)),
+    : QWidget(parent), m_title(new ElidedLabel({}, TextRole::callout, TextColour::primary, this)),
+      m_version(new ElidedLabel(tr("Current version %1").arg(appVersion), TextRole::caption,
+                                TextColour::secondary, this)),
       m_button(makeProminentButton(QString(), true, this)) {
+    m_title->setFont(textFont(TextRole::callout, m_title->font(), QFont::Medium));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(
-        new SymbolView(QStringLiteral("arrow.down.circle.fill"), 22, systemColour::accent(*this), this));
+    row->addWidget(new SymbolView(QStringLiteral("arrow.down.circle.fill"), pointSize(TextRole::title2),
+                                  systemColour::accent(*this), this));
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
-    QFont callout = font();
-    callout.setPixelSize(12);
-    callout.setWeight(QFont::Medium);
-    m_title->setFont(callout);
-    QFont caption = font();
-    caption.setPixelSize(10);
-    m_version->setFont(caption);
-    QPalette secondary = m_version->palette();
-    secondary.setColor(QPalette::WindowText, systemColour::secondary(*this));
-    m_version->setPalette(secondary);
     column->addWidget(m_title);
     column->addWidget(m_version);
-    row->addLayout(column);
+    row->addLayout(column, 1);
     row->addSpacing(4);
-    row->addStretch(1);
     row->addWidget(m_button, 0, Qt::AlignVCenter);
     setPending(pending);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The panel's note about a found or downloaded update, with a button that runs the update check.
 #include "app/updater.h"
+#include "menubar/text_style.h"
 #include "platform/application.h"
 
 #include <QLabel>
@@ -22,16 +23,16 @@ public:
     static QString title(const Updater::Pending& pending);
     static QString buttonText(const Updater::Pending& pending);
 
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* versionLabel() const { return m_version; }
+    ElidedLabel* titleLabel() const { return m_title; }
+    ElidedLabel* versionLabel() const { return m_version; }
     QPushButton* button() const { return m_button; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_version;
+    ElidedLabel* m_title;
+    ElidedLabel* m_version;
     QPushButton* m_button;
 };
 

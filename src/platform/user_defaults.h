@@ -20,7 +20,9 @@ public:
     // Defaults used while a key is absent; never written to storage.
     virtual void registerDefaults(const QVariantMap& defaults) = 0;
 
-    // A Boolean read: absent or not a Boolean or number reads as false.
+    // A Boolean read as the platform's defaults read one: true for a Boolean true, a number other
+    // than 0, and a text "true" or "yes" in any case or of such a number ("1", "2", "-1", "0.5"),
+    // blanks around it ignored; false for anything else and an absent key.
     bool boolValue(const QString& key) const;
     // A string read: absent or not a string reads as none.
     std::optional<QString> stringValue(const QString& key) const;

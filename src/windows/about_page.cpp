@@ -2,8 +2,10 @@
 
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
+#include "menubar/literal_title.h"
 #include "windows/form_parts.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace plenthorn {
@@ -28,21 +30,27 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
     column->addStretch(1);
     column->addWidget(appIconLabel(context.appIcon, 112), 0, Qt::AlignHCenter);
     column->addSpacing(14);
-    auto* name = makeLabel(QStringLiteral("Plenthorn"), this);
-    setFontSize(name, 26, QFont::Bold);
+    auto* name = styledLabel(QStringLiteral("Plenthorn"), TextRole::largeTitle, TextColour::primary, this);
+    name->setFont(textFont(TextRole::largeTitle, name->font(), QFont::Bold));
     column->addWidget(name, 0, Qt::AlignHCenter);
     column->addSpacing(2);
-    m_version = makeLabel(aboutVersionText(context.platform.bundle), this);
-    setSecondary(m_version, 11);
-    column->addWidget(m_version, 0, Qt::AlignHCenter);
+    m_version = new ElidedLabel(aboutVersionText(context.platform.bundle), TextRole::callout,
+                                TextColour::secondary, this);
+    m_version->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_version);
     column->addSpacing(14);
-    auto* tagline = makeLabel(
-        tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,
-        true);
+    auto* tagline = styledLabel(
+        tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."),
+        TextRole::body, TextColour::secondary, this, true);
     tagline->setAlignment(Qt::AlignHCenter);
     tagline->setFixedWidth(360);
-    setSecondary(tagline);
-    column->addWidget(tagline, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by an alignment: an aligned item gets its one-line height, not the
+    // height its lines need at this width.
+    auto* taglineRow = new QHBoxLayout;
+    taglineRow->addStretch(1);
+    taglineRow->addWidget(tagline);
+    taglineRow->addStretch(1);
+    column->addLayout(taglineRow);
     column->addSpacing(18);
     m_update = new QPushButton(this);
     column->addWidget(m_update, 0, Qt::AlignHCenter);
@@ -51,9 +59,8 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
     setLinkLook(m_guide);
     column->addWidget(m_guide, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    auto* note = makeLabel(privacyNote, this, true);
+    auto* note = styledLabel(privacyNote, TextRole::caption, TextColour::tertiary, this, true);
     note->setAlignment(Qt::AlignHCenter);
-    setTertiary(note, 10);
     column->addWidget(note);
     column->addSpacing(22);
 
@@ -66,7 +73,11 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
 
 void AboutPage::refreshUpdateButton() {
     const UpdateButtonLook look = updateButtonLook(m_context.updater.pending());
-    m_update->setText(look.label);
+    // The label holds the feed's version: at most the tagline's width, the whole label as tooltip.
+    const QString shown = m_update->fontMetrics().elidedText(boundedLine(look.label), Qt::ElideMiddle, 300);
+    m_update->setText(literalTitle(shown));
+    m_update->setToolTip(shown == look.label ? QString()
+                                             : QStringLiteral("<p>%1</p>").arg(look.label.toHtmlEscaped()));
     setProminent(m_update, look.prominent);
     m_update->setEnabled(m_context.updater.canCheckForUpdates());
 }

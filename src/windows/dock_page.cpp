@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -39,6 +40,29 @@ QSet<QString> unavailableUUIDs(const AppModel& model) {
             unavailable.insert(display.uuid);
     return unavailable;
 }
+
+namespace {
+
+// A wheel over the slider scrolls the page unless the slider has the focus.
+class SizeSlider : public QSlider {
+public:
+    explicit SizeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        setRange(0, DockPage::sizeSteps);
+        setSingleStep(DockPage::sizeSteps / 112); // one whole point
+        setPageStep(DockPage::sizeSteps / 112 * 8);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QSlider::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
 
 namespace DockPageActions {
 
@@ -92,16 +116,12 @@ QWidget* DockPage::setupSection() {
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    auto* title = makeLabel(tr("Current Setup"), header);
-    setFontSize(title, 0, QFont::DemiBold);
-    auto* dot = makeLabel(QStringLiteral("·"), header);
-    setTertiary(dot);
-    m_controls.setupName = makeLabel({}, header);
-    setSecondary(m_controls.setupName);
+    auto* title = styledLabel(tr("Current Setup"), TextRole::headline, TextColour::primary, header);
+    auto* dot = styledLabel(QStringLiteral("·"), TextRole::headline, TextColour::tertiary, header);
+    m_controls.setupName = new ElidedLabel({}, TextRole::headline, TextColour::secondary, header);
     line->addWidget(title);
     line->addWidget(dot);
-    line->addWidget(m_controls.setupName);
-    line->addStretch(1);
+    line->addWidget(m_controls.setupName, 1);
     m_controls.setupHeader = header;
     section->setHeaderWidget(header);
 
@@ -131,8 +151,7 @@ QWidget* DockPage::arrangementBlock() {
     view->setOnSelect([&model](const QString& uuid) { DockPageActions::selectDisplay(model, uuid); });
     m_controls.arrangement = view;
     stack->addWidget(view);
-    m_controls.caption = makeLabel({}, block);
-    setSecondary(m_controls.caption, 11);
+    m_controls.caption = styledLabel({}, TextRole::callout, TextColour::secondary, block);
     stack->addWidget(m_controls.caption, 0, Qt::AlignHCenter);
     return block;
 }
@@ -151,10 +170,9 @@ QWidget* DockPage::statusRow() {
     line->addWidget(m_statusIconSlot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_controls.statusTitle = makeLabel({}, row);
-    setFontSize(m_controls.statusTitle, 0, QFont::Medium);
-    m_controls.statusDetail = makeLabel({}, row, true);
-    setSecondary(m_controls.statusDetail, 11);
+    m_controls.statusTitle = new ElidedLabel({}, TextRole::body, TextColour::primary, row);
+    m_controls.statusTitle->setFont(textFont(TextRole::body, m_controls.statusTitle->font(), QFont::Medium));
+    m_controls.statusDetail = styledLabel({}, TextRole::callout, TextColour::secondary, row, true);
     texts->addWidget(m_controls.statusTitle);
     texts->addWidget(m_controls.statusDetail);
     line->addLayout(texts, 1);
@@ -180,15 +198,13 @@ QWidget* DockPage::appearanceSection() {
     const QColor secondary(128, 128, 128);
     auto* small = new QLabel(sizeValue);
     small->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 7));
-    m_controls.size = new QSlider(Qt::Horizontal, sizeValue);
-    m_controls.size->setRange(0, sizeSteps);
+    m_controls.size = new SizeSlider(sizeValue);
     m_controls.size->setFixedWidth(210);
     auto* large = new QLabel(sizeValue);
     large->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 14));
-    m_controls.sizeLabel = makeLabel({}, sizeValue);
+    m_controls.sizeLabel = styledLabel({}, TextRole::callout, TextColour::secondary, sizeValue);
     m_controls.sizeLabel->setFixedWidth(46);
     m_controls.sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setSecondary(m_controls.sizeLabel, 11);
     for (QWidget* part : {static_cast<QWidget*>(small), static_cast<QWidget*>(m_controls.size),
                           static_cast<QWidget*>(large), static_cast<QWidget*>(m_controls.sizeLabel)})
         line->addWidget(part);
@@ -204,8 +220,13 @@ void DockPage::connectModel() {
     const Controls& c = m_controls;
     connect(c.moveDockNow, &QPushButton::clicked, this, [&model] { DockPageActions::moveDockNow(model); });
     connect(c.keepDock, &QCheckBox::toggled, this, [&model](bool on) { model.setTholmEnabled(on); });
-    connect(c.size, &QSlider::valueChanged, this,
-            [&model](int value) { model.setTileSize(static_cast<double>(value) / sizeSteps); });
+    // Keys, wheel and clicks on the track are whole edits: saved at once, as a drag is when it ends.
+    connect(c.size, &QSlider::valueChanged, this, [&model, slider = c.size](int value) {
+        const double before = model.dockStyle().tileSize;
+        model.setTileSize(static_cast<double>(value) / sizeSteps);
+        if (!slider->isSliderDown() && model.dockStyle().tileSize != before)
+            DockPageActions::sizeEditingChanged(model, false);
+    });
     connect(c.size, &QSlider::sliderPressed, this,
             [&model] { DockPageActions::sizeEditingChanged(model, true); });
     connect(c.size, &QSlider::sliderReleased, this,

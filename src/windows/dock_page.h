@@ -48,12 +48,12 @@ public:
         SeparateSpacesNotice* spacesCard;
         FormSection* setupSection;
         QWidget* setupHeader;
-        QLabel* setupName;
+        ElidedLabel* setupName;
         DisplayArrangementView* arrangement;
         QLabel* caption;
         QWidget* statusRow;
         AppStatusIcon* statusIcon;
-        QLabel* statusTitle;
+        ElidedLabel* statusTitle;
         QLabel* statusDetail;
         QPushButton* moveDockNow;
         QCheckBox* keepDock;

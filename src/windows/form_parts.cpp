@@ -3,39 +3,24 @@
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace plenthorn {
 
 QLabel* makeLabel(const QString& text, QWidget* parent, bool wraps) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(wraps);
-    return label;
+    return styledLabel(text, TextRole::body, TextColour::primary, parent, wraps);
 }
 
-// Sizes are given against a 13-point body text and scaled to this system's body size.
+// Points are logical pixels, as in the text styles.
 void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight) {
     QFont font = widget->font();
     if (pointSize > 0)
-        font.setPointSizeF(pointSize * QFont().pointSizeF() / 13);
+        font.setPixelSize(static_cast<int>(pointSize));
     font.setWeight(weight);
     widget->setFont(font);
 }
-
-namespace {
-void setAlpha(QLabel* label, int alpha, double pointSize) {
-    QPalette palette = label->palette();
-    QColor color = palette.color(QPalette::WindowText);
-    color.setAlpha(alpha);
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    if (pointSize > 0)
-        setFontSize(label, pointSize);
-}
-} // namespace
 
 QLabel* appIconLabel(const QIcon& icon, int size) {
     auto* label = new QLabel;
@@ -50,32 +35,52 @@ QLabel* appIconLabel(const QIcon& icon, int size) {
 }
 
 void setSecondary(QLabel* label, double pointSize) {
-    setAlpha(label, 150, pointSize);
+    if (pointSize > 0)
+        setFontSize(label, pointSize);
+    setTextColour(label, TextColour::secondary);
 }
+
 void setTertiary(QLabel* label, double pointSize) {
-    setAlpha(label, 100, pointSize);
+    if (pointSize > 0)
+        setFontSize(label, pointSize);
+    setTextColour(label, TextColour::tertiary);
 }
+
+namespace {
+
+// The rounded group behind a section's rows, painted rather than style-sheeted: a style sheet would
+// freeze the palette of every row inside at the theme it was polished in.
+class FormGroup : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128, 26));
+        p.drawRoundedRect(QRectF(rect()), 10, 10);
+    }
+};
+
+} // namespace
 
 FormSection::FormSection(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     m_headerBox = new QVBoxLayout;
-    m_header = makeLabel({}, this);
-    setFontSize(m_header, 0, QFont::DemiBold);
+    m_header = styledLabel({}, TextRole::headline, TextColour::primary, this);
     m_header->hide();
     m_headerBox->addWidget(m_header);
     column->addLayout(m_headerBox);
-    m_group = new QFrame(this);
-    m_group->setObjectName(QStringLiteral("group"));
-    m_group->setStyleSheet(
-        QStringLiteral("#group { background: rgba(128,128,128,26); border-radius: 10px; }"));
+    m_group = new FormGroup(this);
     m_rows = new QVBoxLayout(m_group);
     m_rows->setContentsMargins(12, 4, 12, 4);
     m_rows->setSpacing(0);
     column->addWidget(m_group);
-    m_footer = makeLabel({}, this, true);
-    setSecondary(m_footer, 11);
+    m_footer = styledLabel({}, TextRole::callout, TextColour::secondary, this, true);
     m_footer->hide();
     column->addWidget(m_footer);
 }
@@ -100,14 +105,16 @@ void FormSection::addRow(QWidget* row) {
     m_rows->addWidget(row);
 }
 
-LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value) {
+LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value, bool oneLineTitle) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 6, 0, 6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    LabelledRow result{row, makeLabel(title, row, true), makeLabel(detail, row, true)};
-    setSecondary(result.detail, 11);
+    QLabel* titleLabel = oneLineTitle ? new ElidedLabel(title, TextRole::body, TextColour::primary, row)
+                                      : makeLabel(title, row, true);
+    LabelledRow result{row, titleLabel,
+                       styledLabel(detail, TextRole::subheadline, TextColour::secondary, row, true)};
     result.detail->setVisible(!detail.isEmpty());
     texts->addWidget(result.title);
     texts->addWidget(result.detail);

@@ -1,6 +1,8 @@
 #pragma once
 // The pieces of the settings pages' grouped forms: a section (optional header, rounded group, optional
-// footer), labelled rows, switches with a second line, and text styles.
+// footer), labelled rows, switches with a second line. Text styles are menubar/text_style.h.
+#include "menubar/text_style.h"
+
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -12,12 +14,12 @@ class QScrollArea;
 
 namespace plenthorn {
 
-enum class TextStyle { body, bodyMedium, callout, caption, secondary, tertiary };
-
-// A label for text that comes from outside or from tr(): always plain text, never markup.
+// A body-text label: always plain text, never markup.
 QLabel* makeLabel(const QString& text, QWidget* parent = nullptr, bool wraps = false);
 // The application's icon at `size` points, with the soft shadow it has wherever it is shown large.
 QLabel* appIconLabel(const QIcon& icon, int size);
+// Older spellings of setTextStyle: a size in points (0 keeps the size) in the secondary or tertiary
+// colour, which follows the palette.
 void setSecondary(QLabel* label, double pointSize = 0);
 void setTertiary(QLabel* label, double pointSize = 0);
 void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight = QFont::Normal);
@@ -50,7 +52,9 @@ struct LabelledRow {
     QLabel* title;
     QLabel* detail;
 };
-LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value);
+// `oneLineTitle`: the title elides instead of wrapping (for titles holding outside text).
+LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* value,
+                        bool oneLineTitle = false);
 
 // A switch with its title and second line; the detail label is exposed for texts that change.
 struct SwitchRow {

@@ -62,8 +62,7 @@ PermissionRow permissionRow(const QString& title, const QString& detail, const Q
     onLine->setContentsMargins(0, 0, 0, 0);
     auto* mark = new QLabel(granted);
     mark->setPixmap(symbolImage(QStringLiteral("checkmark.circle.fill"), QColor(52, 199, 89), 14));
-    auto* on = new QLabel(GeneralPage::tr("On"), granted);
-    on->setStyleSheet(QStringLiteral("color: rgb(52,199,89);"));
+    auto* on = styledLabel(GeneralPage::tr("On"), TextRole::body, TextColour::green, granted);
     onLine->addWidget(mark);
     onLine->addWidget(on);
     auto* action = new QPushButton(actionTitle, value);
@@ -109,9 +108,7 @@ QWidget* GeneralPage::loginSection() {
                     m_controls.openLoginItems);
     m_controls.approvalRow = approval.row;
     section->addRow(approval.row);
-    m_controls.loginError = makeLabel({}, nullptr, true);
-    m_controls.loginError->setStyleSheet(QStringLiteral("color: rgb(255,59,48);"));
-    setFontSize(m_controls.loginError, 11);
+    m_controls.loginError = styledLabel({}, TextRole::callout, TextColour::red, nullptr, true);
     section->addRow(m_controls.loginError);
     return section;
 }
@@ -152,7 +149,8 @@ QWidget* GeneralPage::updateSection() {
     m_controls.automaticDownloadsRow = downloads.row;
     section->addRow(downloads.row);
     m_controls.updateButton = new QPushButton;
-    m_controls.updateRow = labelledRow({}, {}, m_controls.updateButton);
+    m_controls.updateRow = labelledRow({}, {}, m_controls.updateButton, true);
+    m_controls.updateTitle = static_cast<ElidedLabel*>(m_controls.updateRow.title);
     m_controls.updateIcon = new QLabel;
     m_controls.updateIcon->setPixmap(
         symbolImage(QStringLiteral("arrow.down.circle.fill"), palette().color(QPalette::Highlight), 18));
@@ -214,7 +212,7 @@ void GeneralPage::refresh() {
     const QSignalBlocker b1(c.launchAtLogin), b2(c.theme), b3(c.remembersDockStyle);
     c.launchAtLogin->setChecked(model.launchAtLogin());
     c.approvalRow->setVisible(model.loginItemNeedsApproval());
-    c.loginError->setText(model.loginItemError().value_or(QString()));
+    c.loginError->setText(breakableText(model.loginItemError().value_or(QString())));
     c.loginError->setVisible(model.loginItemError().has_value());
     c.theme->setCurrentIndex(static_cast<int>(model.appearance()));
     c.remembersDockStyle->setChecked(model.remembersDockStyle());
@@ -236,7 +234,7 @@ void GeneralPage::refreshUpdates() {
     const UpdateRowTexts texts =
         updateRowTexts(updater.pending(), Bundle::appVersion(m_context.platform.bundle), lastChecked,
                        m_context.platform.wallClock.now());
-    c.updateRow.title->setText(texts.title);
+    c.updateTitle->setText(texts.title);
     c.updateRow.detail->setText(texts.detail);
     c.updateRow.detail->setVisible(!texts.detail.isEmpty());
     c.updateIcon->setVisible(texts.showsDownloadIcon);

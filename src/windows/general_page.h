@@ -50,6 +50,7 @@ public:
         QWidget* automaticDownloadsRow;
         QCheckBox* automaticDownloads;
         LabelledRow updateRow;
+        ElidedLabel* updateTitle; // the row's title: it holds the feed's version
         QLabel* updateIcon;
         QPushButton* updateButton;
         PermissionRow accessibility;

@@ -6,12 +6,16 @@
 #include "windows/welcome_steps.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace plenthorn {
 
@@ -24,9 +28,9 @@ public:
     StepTransition(Executor& executor, QWidget* parent)
         : QWidget(parent), m_executor(executor),
           m_ticker(new AnimationTicker(this, [this] { return isRunning(); })) {
-        setAutoFillBackground(true);
         hide();
     }
+    bool isRunning() const { return isVisible() && progressNow() < 1; }
 
     // `origin`: where the pages sit in the step area.
     void start(QPixmap leaving, QPixmap entering, QPoint origin) {
@@ -42,12 +46,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Settled: transparent over the new page, whether or not a frame has hidden it yet.
         const double t = progressNow();
         if (t >= 1) {
             hide();
             return;
         }
         QPainter p(this);
+        p.fillRect(rect(), palette().window());
         p.setOpacity(std::clamp(1 - t, 0.0, 1.0));
         p.drawPixmap(m_origin + QPointF(-24 * t, 0), m_leaving);
         p.setOpacity(std::clamp(t, 0.0, 1.0));
@@ -58,7 +64,6 @@ private:
     double progressNow() const {
         return progress(OnboardingWindow::stepMotion(), secondsBetween(m_start, m_executor.now()));
     }
-    bool isRunning() const { return isVisible() && progressNow() < 1; }
 
     Executor& m_executor;
     AnimationTicker* m_ticker;
@@ -66,6 +71,64 @@ private:
     QPixmap m_entering;
     QPointF m_origin;
     Instant m_start{};
+};
+
+// The footer's backing and the divider over its top edge, from the palette when painted.
+class Footer : public QWidget {
+public:
+    explicit Footer(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor bar = palette().color(QPalette::WindowText);
+        bar.setAlphaF(0.035f);
+        p.fillRect(rect(), bar);
+        QColor line = palette().color(QPalette::WindowText);
+        line.setAlphaF(0.15f);
+        p.fillRect(QRect(0, 0, width(), 1), line);
+    }
+};
+
+// Where the hidden title bar was: a strip across the top that moves the window when dragged, and a
+// close control at its leading end. Only a window without a frame of its own shows it.
+class TitleArea : public QWidget {
+public:
+    static constexpr int height = 28;
+
+    explicit TitleArea(QWidget* window) : QWidget(window) {
+        setGeometry(0, 0, window->width(), height);
+        m_close = new QToolButton(this);
+        m_close->setObjectName(QStringLiteral("close"));
+        m_close->setAutoRaise(true);
+        m_close->setText(QStringLiteral("✕"));
+        m_close->setToolTip(OnboardingWindow::tr("Close"));
+        m_close->setAccessibleName(OnboardingWindow::tr("Close"));
+        m_close->setFocusPolicy(Qt::NoFocus);
+        m_close->setGeometry(8, 5, 18, 18);
+        connect(m_close, &QToolButton::clicked, window, &QWidget::close);
+    }
+    QToolButton* closeButton() const { return m_close; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton)
+            return;
+        // The window manager moves it where there is one; else the window follows the pointer itself.
+        QWindow* handle = window()->windowHandle();
+        m_grab.reset();
+        if (!handle || !handle->startSystemMove())
+            m_grab = event->globalPosition().toPoint() - window()->pos();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_grab && (event->buttons() & Qt::LeftButton))
+            window()->move(event->globalPosition().toPoint() - *m_grab);
+    }
+    void mouseReleaseEvent(QMouseEvent*) override { m_grab.reset(); }
+
+private:
+    QToolButton* m_close;
+    std::optional<QPoint> m_grab;
 };
 
 } // namespace
@@ -93,24 +156,30 @@ OnboardingWindow::OnboardingWindow(WindowContext& context, std::function<void()>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_pages = new QStackedWidget(this);
-    m_pages->setContentsMargins(44, 24, 44, 12);
+    // The padding is the step area's: a stacked widget's own margins give way to its frame.
+    m_stepArea = new QWidget(this);
+    auto* padding = new QVBoxLayout(m_stepArea);
+    padding->setContentsMargins(44, 24, 44, 12);
+    m_pages = new QStackedWidget(m_stepArea);
     m_pages->addWidget(new WelcomeStep(context));
     m_pages->addWidget(new PermissionStep(context));
     m_pages->addWidget(new ReadyStep(context));
-    m_transition = new StepTransition(context.platform.main, m_pages);
-    column->addWidget(m_pages, 1);
+    padding->addWidget(m_pages);
+    // Over the whole step area, so that the pages slide through the padding.
+    m_transition = new StepTransition(context.platform.main, m_stepArea);
+    column->addWidget(m_stepArea, 1);
     column->addWidget(makeFooter());
+    m_titleArea = new TitleArea(this);
+    m_titleArea->hide();
+    // Closing by any other way than "Done" leaves onboarding pending.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(&context.model, &AppModel::isTrustedChanged, this, &OnboardingWindow::trustChanged);
     connect(m_returnKey, &QShortcut::activated, m_primary, &QPushButton::click);
     refreshFooter();
 }
 
 QWidget* OnboardingWindow::makeFooter() {
-    auto* footer = new QFrame(this);
-    footer->setObjectName(QStringLiteral("footer"));
-    footer->setStyleSheet(QStringLiteral("#footer { background: rgba(128,128,128,22); border-top: 1px solid "
-                                         "rgba(128,128,128,60); }"));
+    auto* footer = new Footer(this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 18, 24, 18);
     m_back = new QPushButton(tr("Back"), footer);
@@ -141,6 +210,18 @@ QWidget* OnboardingWindow::stepPage() const {
     return m_pages->currentWidget();
 }
 
+QWidget* OnboardingWindow::titleArea() const {
+    return m_titleArea;
+}
+
+QAbstractButton* OnboardingWindow::closeButton() const {
+    return static_cast<TitleArea*>(m_titleArea)->closeButton();
+}
+
+bool OnboardingWindow::isChangingStep() const {
+    return static_cast<StepTransition*>(m_transition)->isRunning();
+}
+
 void OnboardingWindow::go(int step) {
     if (step < 0 || step > 2)
         return;
@@ -151,7 +232,8 @@ void OnboardingWindow::go(int step) {
     m_pages->setCurrentIndex(step);
     if (isVisible()) {
         QWidget* entering = m_pages->currentWidget();
-        static_cast<StepTransition*>(m_transition)->start(leaving, entering->grab(), entering->pos());
+        const QPoint origin = entering->mapTo(m_stepArea, QPoint(0, 0));
+        static_cast<StepTransition*>(m_transition)->start(leaving, entering->grab(), origin);
     }
     refreshFooter();
 }
@@ -194,6 +276,8 @@ void OnboardingWindow::trustChanged() {
 
 void OnboardingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_titleArea->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
+    m_titleArea->raise();
     m_context.application.activate();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The welcome window: three steps (welcome, permission, ready) above a footer with Back, the step
 // dots and the step's primary button. "Done" ends onboarding, asks the entry to close the window and,
-// 0.35 s later, to open the menu-bar panel.
+// 0.35 s later, to open the menu-bar panel. Closing it otherwise (Escape, the close control, the
+// frame) leaves onboarding pending.
 #include "menubar/motion.h"
 #include "windows/window_context.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QPushButton;
 class QShortcut;
 class QStackedWidget;
@@ -41,6 +43,13 @@ public:
 
     OnboardingStep step() const { return m_step; }
     QWidget* stepPage() const;
+    // The padded area that holds the pages.
+    QWidget* stepArea() const { return m_stepArea; }
+    // The strip that drags the window and its close control, shown when the window has no frame.
+    QWidget* titleArea() const;
+    QAbstractButton* closeButton() const;
+    // Whether the pages are still sliding from one step to the next.
+    bool isChangingStep() const;
     QPushButton* backButton() const { return m_back; }
     QPushButton* primary() const { return m_primary; }
     // Whether Return presses the primary button now.
@@ -68,7 +77,9 @@ private:
     WindowContext& m_context;
     std::function<void()> m_openMenuBarPanel;
     OnboardingStep m_step = OnboardingStep::welcome;
+    QWidget* m_stepArea;
     QStackedWidget* m_pages;
+    QWidget* m_titleArea;
     QWidget* m_transition;
     QPushButton* m_back;
     QPushButton* m_primary;

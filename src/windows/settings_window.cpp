@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QWindow>
@@ -49,8 +50,8 @@ SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navig
     columns->addWidget(makeSidebar());
     auto* detail = new QVBoxLayout;
     detail->setContentsMargins(0, 12, 0, 0);
-    m_title = makeLabel({}, this);
-    setFontSize(m_title, 14, QFont::Bold);
+    m_title = new ElidedLabel({}, TextRole::title3, TextColour::primary, this);
+    m_title->setFont(textFont(TextRole::title3, m_title->font(), QFont::Bold));
     m_title->setContentsMargins(20, 0, 20, 4);
     detail->addWidget(m_title);
     m_pages = new QStackedWidget(this);
@@ -60,23 +61,30 @@ SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navig
     columns->addLayout(detail, 1);
 
     connect(&navigation, &SettingsNavigation::pageChanged, this, &SettingsWindow::showPage);
-    connect(&context.model, &AppModel::displaysChanged, this,
-            [this] { m_context.wallpapers.refresh(m_context.model.displays()); });
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        if (window)
-            m_context.model.refreshStatus();
-    });
     showPage(navigation.page());
 }
 
 QWidget* SettingsWindow::makeSidebar() {
-    m_sidebar = new QListWidget(this);
-    m_sidebar->setFixedWidth(190);
+    auto* column = new QWidget(this);
+    column->setFixedWidth(190);
+    column->setAutoFillBackground(true);
+    // A faint shade of the window's own colour, derived again whenever the theme changes.
+    followPalette(column, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QColor window = inherited.color(group, QPalette::Window);
+            const QColor shade = window.lightnessF() < 0.5 ? window.lighter(115) : window.darker(104);
+            own.setColor(group, QPalette::Base, shade);
+            own.setColor(group, QPalette::Window, shade);
+        }
+    });
+    auto* margins = new QVBoxLayout(column);
+    margins->setContentsMargins(8, 10, 8, 10);
+    m_sidebar = new QListWidget(column);
     m_sidebar->setIconSize(QSize(18, 18));
     m_sidebar->setFrameShape(QFrame::NoFrame);
     m_sidebar->setSpacing(2);
-    m_sidebar->setStyleSheet(
-        QStringLiteral("QListWidget { background: rgba(128,128,128,20); padding: 10px 8px; }"));
+    m_sidebar->setFont(textFont(TextRole::body, m_sidebar->font()));
+    margins->addWidget(m_sidebar);
     for (SettingsPage page : allSettingsPages) {
         const SidebarSymbol symbol = icon(page);
         m_sidebar->addItem(new QListWidgetItem(SidebarIcon::icon(symbol.symbol, symbol.tint), title(page)));
@@ -90,7 +98,7 @@ QWidget* SettingsWindow::makeSidebar() {
         if (m_sidebar->selectedItems().isEmpty())
             m_sidebar->item(static_cast<int>(m_navigation.page()))->setSelected(true);
     });
-    return m_sidebar;
+    return column;
 }
 
 QWidget* SettingsWindow::currentPage() const {
@@ -113,9 +121,29 @@ void SettingsWindow::refreshOnShow() {
     plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, m_context.dockContents);
 }
 
+// Closing only hides the window: its refreshes follow it being shown, not its lifetime.
 void SettingsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (m_refreshes.empty()) {
+        m_refreshes.push_back(connect(&m_context.model, &AppModel::displaysChanged, this,
+                                      [this] { m_context.wallpapers.refresh(m_context.model.displays()); }));
+        m_refreshes.push_back(
+            connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+                if (window)
+                    m_context.model.refreshStatus();
+            }));
+    }
     refreshOnShow();
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is still open.
+    if (event->spontaneous())
+        return;
+    for (const QMetaObject::Connection& c : m_refreshes)
+        disconnect(c);
+    m_refreshes.clear();
 }
 
 } // namespace plenthorn

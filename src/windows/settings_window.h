@@ -1,11 +1,13 @@
 #pragma once
 // The settings window: a sidebar of pages on the left (bound to the navigation) and the chosen page
-// on the right, 780 × 680. While it exists it keeps the model's view of the system fresh: when shown,
+// on the right, 780 × 680. While it is shown it keeps the model's view of the system fresh: when shown,
 // when the displays change, and whenever any window of the application becomes key.
 #include "windows/settings_navigation.h"
 #include "windows/window_context.h"
 
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QListWidget;
@@ -34,6 +36,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QWidget* makeSidebar();
@@ -44,6 +47,7 @@ private:
     QListWidget* m_sidebar;
     QLabel* m_title;
     QStackedWidget* m_pages;
+    std::vector<QMetaObject::Connection> m_refreshes;
 };
 
 } // namespace plenthorn

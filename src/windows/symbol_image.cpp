@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <functional>
 #include <map>
@@ -94,20 +95,17 @@ const std::map<QString, Draw>& drawings() {
              p.drawRoundedRect(QRectF(3, 8, 9, 4), 1, 1);
              p.drawRect(QRectF(17.5, 8.5, 1.5, 3));
          }},
-        {"apple.logo",
+        {"line.3.horizontal",
          [](QPainter& p, const QColor& c) {
-             p.setPen(Qt::NoPen);
-             p.setBrush(c);
-             p.drawEllipse(QRectF(3, 6, 14, 13));
-             p.drawEllipse(QRectF(10, 1, 4, 5));
+             p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+             for (double y : {5.0, 10.0, 15.0})
+                 p.drawLine(QPointF(3, y), QPointF(17, y));
          }},
     };
     return table;
 }
 
-} // namespace
-
-QPixmap symbolImage(const QString& name, const QColor& color, int size, qreal devicePixelRatio) {
+QPixmap drawSymbol(const QString& name, const QColor& color, int size, qreal devicePixelRatio) {
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
@@ -125,6 +123,22 @@ QPixmap symbolImage(const QString& name, const QColor& color, int size, qreal de
         p.setPen(Qt::NoPen);
         p.setBrush(color);
         p.drawEllipse(QRectF(2, 2, 16, 16));
+    }
+    return pixmap;
+}
+
+} // namespace
+
+QPixmap symbolImage(const QString& name, const QColor& color, int size, qreal devicePixelRatio) {
+    const QString key = QStringLiteral("symbol:%1:%2:%3:%4")
+                            .arg(name)
+                            .arg(color.rgba(), 8, 16)
+                            .arg(size)
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = drawSymbol(name, color, size, devicePixelRatio);
+        QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
 }

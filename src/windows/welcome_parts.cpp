@@ -3,14 +3,18 @@
 #include "menubar/animation_ticker.h"
 #include "menubar/menu_bar_label.h"
 #include "menubar/motion.h"
+#include "menubar/soft_shadow.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +48,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
         p.drawRoundedRect(QRectF(0, 0, 64, 64), 16, 16);
-        p.drawPixmap(QPointF(17, 17), symbolImage(m_symbol, Qt::white, 30));
+        p.drawPixmap(QPointF(17, 17), symbolImage(m_symbol, Qt::white, 30, devicePixelRatioF()));
     }
 
 private:
@@ -54,6 +58,71 @@ private:
 
 } // namespace
 
+QColor toneColour(const QPalette& palette, Tone tone) {
+    QColor colour = palette.color(QPalette::WindowText);
+    switch (tone) {
+    case Tone::primary:
+        break;
+    case Tone::secondary:
+        colour.setAlphaF(0.6f);
+        break;
+    case Tone::tertiary:
+        colour.setAlphaF(0.4f);
+        break;
+    }
+    return colour;
+}
+
+WelcomeLabel::WelcomeLabel(const QString& text, Tone tone, bool wraps, QWidget* parent)
+    : QLabel(parent), m_tone(tone) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setWordWrap(wraps);
+}
+
+QString WelcomeLabel::shownText() const {
+    if (wordWrap())
+        return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+// One line may shrink to its ellipsis; the layout then elides it rather than overflow.
+QSize WelcomeLabel::minimumSizeHint() const {
+    if (wordWrap())
+        return QLabel::minimumSizeHint();
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(),
+            QLabel::minimumSizeHint().height()};
+}
+
+void WelcomeLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(toneColour(palette(), m_tone));
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) |
+                      (wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
+    p.drawText(contentsRect(), flags, shownText());
+}
+
+void WelcomeLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    setToolTip(shownText() == text() ? QString() : text());
+}
+
+StepSymbol::StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent)
+    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(std::move(colour)), m_size(size) {
+    setFixedSize(24, size);
+}
+
+QColor StepSymbol::colour() const {
+    return m_colour.value_or(toneColour(palette(), Tone::secondary));
+}
+
+void StepSymbol::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPointF at((width() - m_size) / 2.0, (height() - m_size) / 2.0);
+    p.drawPixmap(at, symbolImage(m_symbol, colour(), m_size, devicePixelRatioF()));
+}
+
 QWidget* makeStepIcon(const QString& symbol, const QColor& tint) {
     return new StepIcon(symbol, tint);
 }
@@ -62,12 +131,12 @@ QWidget* makeDoneBadge(const QString& title) {
     auto* badge = new QWidget;
     auto* line = new QHBoxLayout(badge);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* mark = new QLabel(badge);
-    mark->setPixmap(symbolImage(QStringLiteral("checkmark.circle.fill"), green, 20));
-    auto* text = makeLabel(title, badge);
+    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, 20, badge));
+    auto* text = new QLabel(badge);
+    text->setTextFormat(Qt::PlainText);
+    text->setText(title);
     setFontSize(text, 15, QFont::Medium);
     text->setStyleSheet(QStringLiteral("color: rgb(52,199,89);"));
-    line->addWidget(mark);
     line->addWidget(text);
     return badge;
 }
@@ -76,7 +145,7 @@ ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol) {
     if (isDone)
         return {QStringLiteral("checkmark.circle.fill"), green};
     if (symbol)
-        return {*symbol, QColor(128, 128, 128)};
+        return {*symbol, std::nullopt};
     return {QStringLiteral("exclamationmark.circle.fill"), QColor(255, 149, 0)};
 }
 
@@ -86,17 +155,13 @@ ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, co
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(12);
-    auto* icon = new QLabel(this);
-    icon->setPixmap(symbolImage(m_icon.symbol, m_icon.color, 17));
-    icon->setFixedWidth(24);
-    icon->setAlignment(Qt::AlignCenter);
-    line->addWidget(icon);
-    m_title = makeLabel(title, this, true);
+    line->addWidget(new StepSymbol(m_icon.symbol, m_icon.color, 17, this));
+    m_title = new WelcomeLabel(title, Tone::primary, true, this);
     line->addWidget(m_title, 1);
     line->addSpacing(8);
     if (detail) {
         if (auto* label = qobject_cast<QLabel*>(detail))
-            setSecondary(label, 11);
+            setFontSize(label, 11);
         line->addWidget(detail);
     }
 }
@@ -174,99 +239,173 @@ PulseRing pulseRing(Duration sinceShown) {
 }
 
 QString menuBarClockText(const QDateTime& time, const QLocale& locale) {
-    return locale.toString(time, QStringLiteral("ddd ") + locale.timeFormat(QLocale::ShortFormat));
+    // The locale's short time, without seconds (some locales have them) or a time zone.
+    static const QRegularExpression seconds(QStringLiteral("[^hHmaApP\\s]?\\s*s{1,2}(?:[.,]z{1,3})?|\\s*t+"));
+    QStringList parts = locale.timeFormat(QLocale::ShortFormat).split(QLatin1Char('\''));
+    for (qsizetype i = 0; i < parts.size(); i += 2) // outside quoted literal text
+        parts[i].remove(seconds);
+    return locale.toString(time.toLocalTime(),
+                           QStringLiteral("ddd ") + parts.join(QLatin1Char('\'')).trimmed());
 }
 
-MenuBarPreview::MenuBarPreview(Executor& executor, DockEdge edge, QDateTime now, QWidget* parent)
-    : QWidget(parent), m_executor(executor), m_edge(edge), m_clock(menuBarClockText(now, QLocale())),
+MenuBarPreview::MenuBarPreview(Executor& executor, DockEdge edge, std::function<QDateTime()> now,
+                               QWidget* parent)
+    : QWidget(parent), m_executor(executor), m_edge(edge), m_now(std::move(now)),
+      m_clock(menuBarClockText(m_now(), QLocale())),
       m_ticker(new AnimationTicker(this, [this] { return isVisible(); })) {
-    setFixedSize(400, 30);
+    setFixedSize(400 + 2 * shadowMargin, 30 + 2 * shadowMargin);
     setFontSize(this, 13, QFont::Medium);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 20));
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    setGraphicsEffect(shadow);
+    m_ticker->setFrameRect([this] { return ringRect(); });
+    m_ticker->setFrameInterval(33); // a soft 1.4 s fade: 30 frames a second look the same, at half the cost
 }
 
 void MenuBarPreview::setEdge(DockEdge edge) {
+    if (edge == m_edge)
+        return;
     m_edge = edge;
+    m_layer = {};
     update();
+}
+
+QRect MenuBarPreview::barRect() const {
+    return rect().adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
 }
 
 void MenuBarPreview::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    const QString clock = menuBarClockText(m_now(), QLocale());
+    if (clock != m_clock) {
+        m_clock = clock;
+        m_layer = {};
+        m_ring = {};
+        m_statusBox = {};
+    }
     m_shownAt = m_executor.now();
     m_ticker->kick();
 }
 
+// A new theme or font paints the layer and the ring again.
+void MenuBarPreview::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) {
+        m_layer = {};
+        m_ring = {};
+        m_statusBox = {};
+        update();
+    }
+}
+
 QRectF MenuBarPreview::statusBox() const {
+    if (!m_statusBox.isNull())
+        return m_statusBox;
+    const QRect bar = barRect();
     const double clockWidth = fontMetrics().horizontalAdvance(m_clock);
-    const double right = width() - 14 - clockWidth - 16;
+    const double right = bar.right() + 1 - 14 - clockWidth - 16;
     const QSizeF padded(MenuBarLabel::imageWidth + 14, MenuBarLabel::imageHeight + 6);
-    return {QPointF(right - padded.width(), (height() - padded.height()) / 2.0), padded};
+    m_statusBox = {QPointF(right - padded.width(), bar.top() + (bar.height() - padded.height()) / 2.0),
+                   padded};
+    return m_statusBox;
+}
+
+QRect MenuBarPreview::ringRect() const {
+    const QRectF outer = statusBox().adjusted(-3, -3, 3, 3);
+    const QSizeF grown = outer.size() * 1.25;
+    const QRectF largest(outer.center() - QPointF(grown.width(), grown.height()) / 2, grown);
+    return largest.toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 namespace {
 
+QPixmap newPixmap(QSize size, qreal ratio) {
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
 // The menu bar's own status picture (held, no update mark), tinted like the bar's text.
 void drawStatusImage(QPainter& p, QPointF origin, DockEdge edge, const QColor& color) {
-    const QSizeF size(MenuBarLabel::imageWidth, MenuBarLabel::imageHeight);
-    QImage image((size * 2).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
+    QImage image = MenuBarLabel::statusImage(edge, true, false).copy();
     QPainter q(&image);
-    q.setRenderHint(QPainter::Antialiasing);
-    MenuBarLabel::drawStatusIcon(q, edge, true, false);
     q.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    q.fillRect(QRectF(QPointF(0, 0), size), color);
+    q.fillRect(image.rect(), color);
     q.end();
-    p.drawImage(origin, image);
+    p.drawImage(QRectF(origin, QSizeF(MenuBarLabel::imageWidth, MenuBarLabel::imageHeight)), image);
 }
 
 } // namespace
 
-void MenuBarPreview::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+QPixmap MenuBarPreview::paintLayer() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor text = palette().color(QPalette::WindowText);
-    QColor faint = text;
+    p.setFont(font());
+    const QPalette& pal = palette();
+    const QRectF bar = QRectF(barRect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    paintWithShadow(p, {QColor(0, 0, 0, 20), 6, QPointF(0, 2)}, [&](QPainter& q) {
+        q.setPen(Qt::NoPen);
+        q.setBrush(pal.color(QPalette::Base));
+        q.drawRoundedRect(bar, 8, 8);
+    });
+    QColor faint = pal.color(QPalette::WindowText);
     faint.setAlphaF(0.1f);
     p.setPen(QPen(faint, 0.5));
-    p.setBrush(palette().color(QPalette::Base));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 8, 8);
-    QColor secondary = text;
-    secondary.setAlphaF(0.6f);
-    p.drawPixmap(QPointF(14, 7), symbolImage(QStringLiteral("apple.logo"), text, 16));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(bar, 8, 8);
+    const QColor text = toneColour(pal, Tone::primary);
+    const QColor secondary = toneColour(pal, Tone::secondary);
+    const double iconTop = barRect().top() + 7;
+    p.drawPixmap(QPointF(barRect().left() + 14, iconTop),
+                 symbolImage(QStringLiteral("line.3.horizontal"), text, 16, ratio));
     const QRectF box = statusBox();
-    p.drawPixmap(QPointF(box.left() - 16 - 16 - 16 - 16, 7),
-                 symbolImage(QStringLiteral("wifi"), secondary, 16));
-    p.drawPixmap(QPointF(box.left() - 16 - 16, 7),
-                 symbolImage(QStringLiteral("battery.75percent"), secondary, 16));
-    QColor accent = palette().color(QPalette::Highlight);
-    QColor wash = accent;
+    p.drawPixmap(QPointF(box.left() - 16 - 16 - 16 - 16, iconTop),
+                 symbolImage(QStringLiteral("wifi"), secondary, 16, ratio));
+    p.drawPixmap(QPointF(box.left() - 16 - 16, iconTop),
+                 symbolImage(QStringLiteral("battery.75percent"), secondary, 16, ratio));
+    QColor wash = pal.color(QPalette::Highlight);
     wash.setAlphaF(0.18f);
     p.setPen(Qt::NoPen);
     p.setBrush(wash);
     p.drawRoundedRect(box, 5, 5);
     drawStatusImage(p, box.topLeft() + QPointF(7, 3), m_edge, text);
     p.setPen(text);
-    p.drawText(QRectF(box.right() + 16, 0, width() - box.right() - 16 - 14, height()), Qt::AlignVCenter,
-               m_clock);
-    if (m_shownAt) {
-        const PulseRing ring = pulseRing(m_executor.now() - *m_shownAt);
-        const QRectF outer = box.adjusted(-3, -3, 3, 3);
-        p.save();
-        p.translate(outer.center());
-        p.scale(ring.scale, ring.scale);
-        accent.setAlphaF(static_cast<float>(ring.opacity));
-        p.setPen(QPen(accent, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(
-            QRectF(-outer.width() / 2 + 1, -outer.height() / 2 + 1, outer.width() - 2, outer.height() - 2), 7,
-            7);
-        p.restore();
-    }
+    const QRect b = barRect();
+    p.drawText(QRectF(box.right() + 16, b.top(), b.right() + 1 - box.right() - 16 - 14, b.height()),
+               Qt::AlignVCenter | Qt::TextSingleLine, m_clock);
+    p.end();
+    return QPixmap::fromImage(image);
+}
+
+// The ring at scale 1; a frame scales and fades this picture, as the whole ring grows.
+QPixmap MenuBarPreview::paintRing() const {
+    const QRectF outer = statusBox().adjusted(-3, -3, 3, 3);
+    QPixmap ring = newPixmap(outer.size().toSize() + QSize(2, 2), devicePixelRatioF());
+    QPainter p(&ring);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRoundedRect(QRectF(QPointF(2, 2), outer.size() - QSizeF(2, 2)), 7, 7);
+    return ring;
+}
+
+void MenuBarPreview::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (m_layer.isNull() || m_layer.devicePixelRatio() != devicePixelRatioF())
+        m_layer = paintLayer();
+    p.drawPixmap(0, 0, m_layer);
+    if (!m_shownAt)
+        return;
+    if (m_ring.isNull() || m_ring.devicePixelRatio() != devicePixelRatioF())
+        m_ring = paintRing();
+    const PulseRing ring = pulseRing(m_executor.now() - *m_shownAt);
+    const QSizeF ringSize = m_ring.deviceIndependentSize();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(statusBox().center());
+    p.scale(ring.scale, ring.scale);
+    p.setOpacity(ring.opacity);
+    p.drawPixmap(QPointF(-ringSize.width() / 2, -ringSize.height() / 2), m_ring);
 }
 
 } // namespace plenthorn

@@ -1,29 +1,72 @@
 #pragma once
-// The building blocks of the welcome window's steps: the tinted step icon, the "done" badge, the
-// checklist row, the step dots and the miniature menu bar.
+// The building blocks of the welcome window's steps: labels and symbols coloured from the palette
+// when painted (so a theme switch reaches them), the tinted step icon, the "done" badge, the checklist
+// row, the step dots and the miniature menu bar.
 #include "engine/dock_style.h"
 #include "platform/executor.h"
 
 #include <QDateTime>
+#include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
-
-class QLabel;
 
 namespace plenthorn {
 
 class AnimationTicker;
+
+// How strongly a text or symbol shows against the window: the palette's text colour at full, medium
+// or low opacity.
+enum class Tone { primary, secondary, tertiary };
+QColor toneColour(const QPalette& palette, Tone tone);
+
+// Plain text in a tone of the palette's text colour. One line that does not fit ends in "…" and
+// shows the whole text as its tooltip; a wrapping label wraps instead.
+class WelcomeLabel : public QLabel {
+    Q_OBJECT
+public:
+    WelcomeLabel(const QString& text, Tone tone, bool wraps, QWidget* parent = nullptr);
+    Tone tone() const { return m_tone; }
+    // The text as painted: elided when it does not fit one line.
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Tone m_tone;
+};
+
+// A system symbol at `size`, in a fixed colour or in a tone of the palette's text colour.
+class StepSymbol : public QWidget {
+    Q_OBJECT
+public:
+    StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent = nullptr);
+    const QString& symbol() const { return m_symbol; }
+    QColor colour() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    std::optional<QColor> m_colour;
+    int m_size;
+};
 
 // A system symbol in white on a 64 × 64 rounded square of the tint's gradient.
 QWidget* makeStepIcon(const QString& symbol, const QColor& tint);
 // A green "checkmark.circle.fill" with `title`.
 QWidget* makeDoneBadge(const QString& title);
 
-// The checklist row's status symbol and its colour.
+// The checklist row's status symbol and its colour (none: the secondary tone).
 struct ChecklistIcon {
     QString symbol;
-    QColor color;
+    std::optional<QColor> color;
 };
 ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol);
 
@@ -80,28 +123,48 @@ struct PulseRing {
     double opacity;
 };
 PulseRing pulseRing(Duration sinceShown);
-// Abbreviated weekday, hour and minutes, as the menu bar's clock writes them.
+// Abbreviated weekday, hour and minutes (never seconds) of `time` in local time, in the locale's
+// digits and with its day-period marker where it uses one.
 QString menuBarClockText(const QDateTime& time, const QLocale& locale);
 
+// A 400 × 30 menu bar with a neutral system-menu glyph, status symbols, the application's status
+// icon under a pulsing ring, and the clock as it was when the preview came on screen. The widget is
+// larger by `shadowMargin` on every side, where its shadow falls. Everything but the ring is painted
+// once into a cached layer; a frame of the pulse repaints only the ring's rectangle.
 class MenuBarPreview : public QWidget {
     Q_OBJECT
 public:
-    MenuBarPreview(Executor& executor, DockEdge edge, QDateTime now, QWidget* parent = nullptr);
+    static constexpr int shadowMargin = 10;
+
+    MenuBarPreview(Executor& executor, DockEdge edge, std::function<QDateTime()> now,
+                   QWidget* parent = nullptr);
     void setEdge(DockEdge edge);
     DockEdge edge() const { return m_edge; }
+    const QString& clockText() const { return m_clock; }
+    // The bar, inside the shadow margins.
+    QRect barRect() const;
+    // What one frame of the pulse repaints: the ring at its largest.
+    QRect ringRect() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QRectF statusBox() const;
+    QPixmap paintLayer() const;
+    QPixmap paintRing() const;
 
     Executor& m_executor;
     DockEdge m_edge;
+    std::function<QDateTime()> m_now;
     QString m_clock;
     std::optional<Instant> m_shownAt;
     AnimationTicker* m_ticker;
+    QPixmap m_layer; // null when it must be painted again
+    QPixmap m_ring;
+    mutable QRectF m_statusBox; // follows the clock's width; null when it must be measured again
 };
 
 } // namespace plenthorn

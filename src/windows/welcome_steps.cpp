@@ -7,23 +7,58 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace plenthorn {
 
 namespace {
 
-QLabel* centred(QLabel* label) {
+// A centred text; `pointSize` 0 keeps the body size.
+QLabel* centred(const QString& text, Tone tone, bool wraps, double pointSize,
+                QFont::Weight weight = QFont::Normal) {
+    auto* label = new WelcomeLabel(text, tone, wraps);
     label->setAlignment(Qt::AlignHCenter);
+    setFontSize(label, pointSize, weight);
     return label;
 }
 
 QLabel* heading(const QString& text, double size) {
-    QLabel* label = centred(makeLabel(text, nullptr, true));
-    setFontSize(label, size, QFont::Bold);
-    return label;
+    return centred(text, Tone::primary, true, size, QFont::Bold);
 }
+
+// The checklist's backing: the text colour at a trace, from the palette when painted.
+class Card : public QWidget {
+public:
+    explicit Card(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = palette().color(QPalette::WindowText);
+        fill.setAlphaF(0.045f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+};
+
+// A hairline indented by 36 on its leading side.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor line = palette().color(QPalette::WindowText);
+        line.setAlphaF(0.12f);
+        p.fillRect(QStyle::visualRect(layoutDirection(), rect(), rect().adjusted(36, 0, 0, 0)), line);
+    }
+};
 
 QVBoxLayout* column(QWidget* owner) {
     auto* layout = new QVBoxLayout(owner);
@@ -50,33 +85,30 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
     QVBoxLayout* layout = column(this);
     add(layout, appIconLabel(context.appIcon, 96));
     add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
-    QLabel* tagline = centred(makeLabel(
-        tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."), this,
-        true));
-    setSecondary(tagline, 15);
-    add(layout, tagline, 6);
-    m_preview = new MenuBarPreview(context.platform.main, context.model.dockStyle().edge,
-                                   context.platform.wallClock.now(), this);
+    add(layout,
+        centred(tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."),
+                Tone::secondary, true, 15),
+        6);
+    WallClock& clock = context.platform.wallClock;
+    m_preview = new MenuBarPreview(
+        context.platform.main, context.model.dockStyle().edge, [&clock] { return clock.now(); }, this);
     connect(&context.model, &AppModel::dockStyleChanged, m_preview,
             [this, &model = context.model] { m_preview->setEdge(model.dockStyle().edge); });
-    add(layout, m_preview, 30);
-    layout->addSpacing(16);
-    QLabel* lives = centred(makeLabel(tr("Plenthorn lives in the menu bar"), this));
-    setFontSize(lives, 0, QFont::DemiBold);
-    add(layout, lives);
-    QLabel* explain =
-        centred(makeLabel(tr("It has no Dock icon or main window. Click this icon at the top of your "
-                             "screen any time to tholm the Dock, switch displays, or open settings."),
-                          this, true));
-    setSecondary(explain, 11);
-    add(layout, explain, 6);
-    QLabel* notch =
-        centred(makeLabel(tr("Don’t see it? On Macs with a notch, a crowded menu bar can hide icons "
-                             "behind the camera. Hold ⌘ and drag icons to rearrange them, or remove ones "
-                             "you don’t need."),
-                          this, true));
-    setTertiary(notch, 10);
-    add(layout, notch, 6 + 2);
+    // The preview's shadow margins are part of the spacing around it.
+    add(layout, m_preview, 30 - MenuBarPreview::shadowMargin);
+    layout->addSpacing(16 - MenuBarPreview::shadowMargin);
+    add(layout, centred(tr("Plenthorn lives in the menu bar"), Tone::primary, false, 0, QFont::DemiBold));
+    add(layout,
+        centred(tr("It has no Dock icon or main window. Click this icon at the top of your "
+                   "screen any time to tholm the Dock, switch displays, or open settings."),
+                Tone::secondary, true, 11),
+        6);
+    add(layout,
+        centred(tr("Don’t see it? On Macs with a notch, a crowded menu bar can hide icons "
+                   "behind the camera. Hold ⌘ and drag icons to rearrange them, or remove ones "
+                   "you don’t need."),
+                Tone::tertiary, true, 10),
+        6 + 2);
     layout->addStretch(1);
 }
 
@@ -85,14 +117,13 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), QColor(0, 122, 255)));
     add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
-    QLabel* message = centred(makeLabel(
-        tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other displays from "
-           "summoning "
-           "the Dock and to find where the Dock is — it never reads what you type or what’s on screen.")
-            .arg(privacyPaneName(context.platform.system)),
-        this, true));
-    setSecondary(message);
-    add(layout, message, 8);
+    add(layout,
+        centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
+                   "displays from summoning the Dock and to find where the Dock is — it never reads what "
+                   "you type or what’s on screen.")
+                    .arg(privacyPaneName(context.platform.system)),
+                Tone::secondary, true, 0),
+        8);
     layout->addSpacing(28);
     m_granted = makeDoneBadge(tr("Access granted"));
     add(layout, m_granted);
@@ -105,8 +136,7 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     m_grant->setMinimumHeight(32);
     m_openPane = new QPushButton(literalTitle(tr("Open Privacy & Security")), m_actions);
     setLinkLook(m_openPane);
-    QLabel* updates = makeLabel(tr("This page updates as soon as access is on."), m_actions);
-    setTertiary(updates, 10);
+    QLabel* updates = centred(tr("This page updates as soon as access is on."), Tone::tertiary, false, 10);
     actions->addWidget(m_grant, 0, Qt::AlignHCenter);
     actions->addWidget(m_openPane, 0, Qt::AlignHCenter);
     actions->addSpacing(4);
@@ -129,16 +159,12 @@ ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent),
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("checkmark"), QColor(52, 199, 89)));
     add(layout, heading(tr("You’re all set"), 24), 14);
-    QLabel* message = centred(
-        makeLabel(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),
-                  this, true));
-    setSecondary(message, 11);
-    add(layout, message, 6);
+    add(layout,
+        centred(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),
+                Tone::secondary, true, 11),
+        6);
     layout->addSpacing(22);
-    m_card = new QWidget(this);
-    m_card->setObjectName(QStringLiteral("card"));
-    m_card->setStyleSheet(QStringLiteral("#card { background: rgba(128,128,128,18); border-radius: 12px; }"));
-    m_card->setMinimumWidth(440);
+    m_card = new Card(this);
     new QVBoxLayout(m_card);
     m_card->layout()->setContentsMargins(14, 0, 14, 0);
     m_card->layout()->setSpacing(0);
@@ -166,17 +192,6 @@ void ReadyStep::showEvent(QShowEvent* event) {
     m_context.model.refreshStatus();
 }
 
-namespace {
-
-QWidget* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,60); margin-left: 36px;"));
-    return line;
-}
-
-} // namespace
-
 void ReadyStep::rebuild() {
     QLayout* card = m_card->layout();
     while (QLayoutItem* item = card->takeAt(0)) {
@@ -185,13 +200,15 @@ void ReadyStep::rebuild() {
     }
     const AppModel& model = m_context.model;
     const bool trusted = model.isTrusted();
-    card->addWidget(new ChecklistRow(trusted, std::nullopt, privacyPaneName(m_context.platform.system),
-                                     makeLabel(trusted ? tr("On") : tr("Needed to keep the Dock in place.")),
-                                     m_card));
-    card->addWidget(divider(m_card));
+    card->addWidget(
+        new ChecklistRow(trusted, std::nullopt, privacyPaneName(m_context.platform.system),
+                         new WelcomeLabel(trusted ? tr("On") : tr("Needed to keep the Dock in place."),
+                                          Tone::secondary, false),
+                         m_card));
+    card->addWidget(new Divider(m_card));
     QWidget* spacesDetail = nullptr;
     if (model.separateSpaces()) {
-        spacesDetail = makeLabel(tr("On"));
+        spacesDetail = new WelcomeLabel(tr("On"), Tone::secondary, false);
     } else {
         auto* open = new QPushButton(literalTitle(tr("Open Desktop & Dock")));
         setLinkLook(open);
@@ -200,14 +217,14 @@ void ReadyStep::rebuild() {
     }
     card->addWidget(new ChecklistRow(model.separateSpaces(), std::nullopt,
                                      tr("Displays have separate Spaces"), spacesDetail, m_card));
-    card->addWidget(divider(m_card));
+    card->addWidget(new Divider(m_card));
     const bool several = model.displays().size() >= 2;
     card->addWidget(
         new ChecklistRow(several, QStringLiteral("display.2"),
                          several ? tr("Click a display in the menu bar panel to tholm the Dock to it.")
                                  : tr("Connect another display and Plenthorn takes over."),
                          nullptr, m_card));
-    card->addWidget(divider(m_card));
+    card->addWidget(new Divider(m_card));
     card->addWidget(launchRow());
 }
 
@@ -216,12 +233,8 @@ QWidget* ReadyStep::launchRow() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(12);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(symbolImage(QStringLiteral("power"), QColor(128, 128, 128), 15));
-    icon->setFixedWidth(24);
-    icon->setAlignment(Qt::AlignCenter);
-    line->addWidget(icon);
-    line->addWidget(makeLabel(tr("Launch at login"), row), 1);
+    line->addWidget(new StepSymbol(QStringLiteral("power"), std::nullopt, 15, row));
+    line->addWidget(new WelcomeLabel(tr("Launch at login"), Tone::primary, false, row), 1);
     line->addSpacing(8);
     m_launchAtLogin = new QCheckBox(row);
     m_launchAtLogin->setAccessibleName(tr("Launch at login"));

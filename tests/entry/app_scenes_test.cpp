@@ -6,9 +6,18 @@
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <gmock/gmock.h>
+
+// QEvent lets a class of this name (the one Qt's own test library uses) mark an event as coming from
+// the window system.
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
+};
 
 namespace plenthorn::testing {
 namespace {
@@ -141,6 +150,32 @@ TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
     EXPECT_TRUE(bar.isPanelShown());
     bar.labelButton()->click();
     EXPECT_FALSE(bar.isPanelShown());
+}
+
+// Without a tray the label's window is the only way to the panel: the window system cannot close it, and
+// a reopen brings it back in working order (where it was, unless minimized); the program's own close (as
+// a quit does) still works.
+TEST(AppScenes, TheLabelWindowRefusesTheWindowSystemsCloseAndComesBackWhenPutAway) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    QCloseEvent closeButton; // as a window manager's close button sends it
+    QSpontaneKeyEvent::setSpontaneous(&closeButton);
+    qApp->notify(bar.labelWindow(), &closeButton);
+    EXPECT_FALSE(closeButton.isAccepted());
+    EXPECT_TRUE(bar.labelWindow()->isVisible());
+
+    bar.labelWindow()->move(bar.labelWindow()->pos() + QPoint(-40, 30));
+    const QPoint moved = bar.labelWindow()->pos();
+    bar.showLabel();
+    EXPECT_EQ(bar.labelWindow()->pos(), moved);
+    bar.labelWindow()->showMinimized();
+    bar.showLabel();
+    EXPECT_FALSE(bar.labelWindow()->isMinimized());
+    EXPECT_TRUE(bar.labelWindow()->close());
+    bar.showLabel();
+    EXPECT_TRUE(bar.labelWindow()->isVisible());
+    bar.labelButton()->click();
+    EXPECT_TRUE(bar.isPanelShown());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include <iostream>
 
@@ -254,3 +255,34 @@ TEST_F(MenuPanelTest, RendersTheStates) {
 }
 
 } // namespace
+
+// Shown in a window as the menu-bar scene does: a popup sized to the panel each time it opens.
+TEST_F(MenuPanelTest, ReopenedAfterTheNoticeWentAwayThePanelFitsItsContent) {
+    w.desktop.accessibility().setTrusted(false);
+    open();
+    QWidget window(nullptr, Qt::Popup);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.layout()->addWidget(panel.release());
+    const auto openWindow = [&] {
+        window.adjustSize();
+        window.show();
+        QCoreApplication::sendPostedEvents();
+    };
+    openWindow();
+    const int withNotice = window.height();
+    window.hide();
+    w.desktop.accessibility().setTrusted(true);
+    w.model->refreshStatus();
+    w.executor.runUntilIdle();
+    openWindow();
+    auto* shown = window.findChild<MenuPanel*>();
+    ASSERT_TRUE(shown->permissionNotice()->isHidden());
+    EXPECT_LT(window.height(), withNotice);
+    EXPECT_EQ(window.height(), shown->sizeHint().height());
+    int lowest = 0;
+    for (const QWidget* child : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            lowest = std::max(lowest, child->geometry().bottom() + 1);
+    EXPECT_EQ(window.height(), lowest) << "no empty band under the last row";
+}

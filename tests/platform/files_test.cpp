@@ -1,8 +1,10 @@
+#include "platform/full_disk.h"
 #include "platform/host/qt_files.h"
 #include "platform/sim/memory_files.h"
 #include "platform/sim/virtual_wall_clock.h"
 #include "platform/virtual_executor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -77,6 +79,71 @@ TEST_P(FilesContract, ReplacesWholeFilesAndRenamesWithoutReplacing) {
 
 INSTANTIATE_TEST_SUITE_P(HostAndSim, FilesContract, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Host" : "Sim"; });
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// The sizes straddle QFileDevice's write buffer: both the small save that stays in the buffer until
+// the commit and the large one that reaches the disk at once must fail before anything is replaced.
+class WriteLimitedSave : public ::testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(WriteLimitedSave, ReportsTheErrorAndLeavesTheOldFileWhole) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    host::QtFiles files(temp.path());
+    const QString path = temp.filePath(QStringLiteral("Setups.json"));
+    ASSERT_FALSE(files.replaceAtomically(path, "[old]"));
+
+    FileStatus status;
+    {
+        const test::FileSizeLimit limit(1024);
+        status = files.replaceAtomically(path, QByteArray(GetParam(), 'n'));
+    }
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->description.startsWith(path + QStringLiteral(": ")))
+        << status->description.toStdString();
+    EXPECT_EQ(contentOf(path), QByteArray("[old]"));
+    EXPECT_EQ(entriesOf(temp.path()), QStringList{QStringLiteral("Setups.json")})
+        << "no temporary file is left";
+
+    ASSERT_FALSE(files.replaceAtomically(path, QByteArray(GetParam(), 'n'))) << "without the limit it saves";
+    EXPECT_EQ(contentOf(path).size(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WriteLimitedSave, ::testing::Values(1500, 64 * 1024, 1024 * 1024));
+
+TEST(QtFiles, AFullDiskLeavesTheOldFileWhole) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path();
+    const test::ChildRun run = test::runOnTinyTmpfs(folder, "64k", [&]() -> QString {
+        host::QtFiles files(folder);
+        const QString path = folder + QStringLiteral("/Setups.json");
+        if (files.replaceAtomically(path, "[old]"))
+            return QStringLiteral("the first save failed");
+        test::fillDisk(folder + QStringLiteral("/filler"));
+        if (!files.replaceAtomically(path, QByteArray(3000, 'n')))
+            return QStringLiteral("the save on a full disk reported success");
+        if (contentOf(path) != "[old]")
+            return QStringLiteral("the old file was replaced by %1 bytes").arg(contentOf(path).size());
+        if (entriesOf(folder) != QStringList{QStringLiteral("filler"), QStringLiteral("Setups.json")})
+            return QStringLiteral("left behind: ") + entriesOf(folder).join(u' ');
+        return {};
+    });
+    if (!run.available)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+}
 
 TEST(MemoryFiles, InjectedFailuresHitOnlyTheirOperation) {
     sim::MemoryFiles files;

@@ -1,26 +1,158 @@
+#include "platform/full_disk.h"
 #include "platform/host/settings_user_defaults.h"
+#include "platform/log.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace plenthorn;
 
-TEST(UserDefaults, RegisteredDefaultsAnswerUntilAValueIsStoredAndSurviveNothingOnDisk) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("defaults.ini"));
+namespace {
+
+const QString tholmEnabled = QStringLiteral("TholmEnabled");
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_temp.isValid()); }
+    QString path() const { return m_temp.filePath(QStringLiteral("Plenthorn.conf")); }
+    void writeFile(const QByteArray& text) const {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray fileContent() const {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList errors() const { return m_log.messages(QStringLiteral("UserDefaults"), LogLevel::error); }
+
+    CapturingLogSink m_log;
+
+private:
+    QTemporaryDir m_temp;
+};
+
+} // namespace
+
+TEST_F(SettingsFile, RegisteredDefaultsAnswerUntilAValueIsStoredAndSurviveNothingOnDisk) {
     {
-        host::SettingsUserDefaults defaults(path);
-        defaults.registerDefaults({{QStringLiteral("TholmEnabled"), true}});
-        EXPECT_TRUE(defaults.boolValue(QStringLiteral("TholmEnabled")));
+        host::SettingsUserDefaults defaults(m_log, path());
+        defaults.registerDefaults({{tholmEnabled, true}});
+        EXPECT_TRUE(defaults.boolValue(tholmEnabled));
         EXPECT_FALSE(defaults.boolValue(QStringLiteral("HasLaunchedBefore")));
-        defaults.setValue(QStringLiteral("TholmEnabled"), false);
+        defaults.setValue(tholmEnabled, false);
         defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
         defaults.setValue(QStringLiteral("OnboardingPending"), true);
         defaults.remove(QStringLiteral("OnboardingPending"));
     }
-    host::SettingsUserDefaults reopened(path);
-    reopened.registerDefaults({{QStringLiteral("TholmEnabled"), true}});
-    EXPECT_FALSE(reopened.boolValue(QStringLiteral("TholmEnabled")));
+    host::SettingsUserDefaults reopened(m_log, path());
+    reopened.registerDefaults({{tholmEnabled, true}});
+    EXPECT_FALSE(reopened.boolValue(tholmEnabled));
     EXPECT_EQ(reopened.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
     EXPECT_EQ(reopened.value(QStringLiteral("OnboardingPending")), std::nullopt);
+    EXPECT_TRUE(errors().isEmpty());
+}
+
+TEST_F(SettingsFile, AFailedSaveIsLoggedAndTheNextWriteSavesItToo) {
+    host::SettingsUserDefaults defaults(m_log, path());
+    defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+    const QByteArray saved = fileContent();
+    {
+        const test::FileSizeLimit limit(saved.size() + 16);
+        defaults.setValue(QStringLiteral("Name"), QString(4000, u'n'));
+        defaults.remove(QStringLiteral("Absent")); // nothing to rewrite, nothing to report
+    }
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Could not save the setting Name in %1").arg(path())});
+    EXPECT_EQ(fileContent(), saved) << "the file is left as it was";
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("Name")), QString(4000, u'n')) << "kept for this run";
+
+    defaults.setValue(tholmEnabled, false);
+    EXPECT_EQ(errors().size(), 1) << "a save that works is not reported";
+    host::SettingsUserDefaults reopened(m_log, path());
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("Name")), QString(4000, u'n'));
+    EXPECT_FALSE(reopened.boolValue(tholmEnabled));
+}
+
+// A path that is no readable file is reported once and never written; the settings last the run.
+TEST_F(SettingsFile, APathThatIsNoReadableFileIsLoggedOnceAndLeftAlone) {
+    for (const bool isFifo : {false, true}) {
+        m_log.clear();
+        QFile::remove(path());
+        QDir().rmdir(path());
+        if (isFifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(path()));
+        host::SettingsUserDefaults defaults(m_log, path());
+        defaults.registerDefaults({{tholmEnabled, true}});
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+        defaults.setValue(tholmEnabled, false);
+        defaults.remove(tholmEnabled);
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
+        EXPECT_TRUE(defaults.boolValue(tholmEnabled));
+        EXPECT_EQ(errors(),
+                  QStringList{QStringLiteral("The settings file %1 is not a readable file; settings are "
+                                             "kept for this run only")
+                                  .arg(path())})
+            << (isFifo ? "FIFO" : "folder");
+        EXPECT_EQ(QFileInfo(path()).isDir(), !isFifo);
+    }
+}
+
+TEST(SettingsUserDefaults, DefaultPathIsWhereQtKeepsTheNativeSettings) {
+    const QSettings native(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Plenthorn"),
+                           QStringLiteral("Plenthorn"));
+    EXPECT_EQ(host::SettingsUserDefaults::defaultPath(), native.fileName());
+}
+
+namespace {
+
+struct Spelling {
+    const char* text;
+    bool reads;
+};
+
+void PrintTo(const Spelling& s, std::ostream* os) {
+    *os << '"' << s.text << '"';
+}
+
+class BooleanSpelling : public SettingsFile, public ::testing::WithParamInterface<Spelling> {};
+
+} // namespace
+
+// Written by hand into the file, as people do; a stored value hides the registered default.
+TEST_P(BooleanSpelling, ReadsAsThePlatformDefaultsDo) {
+    writeFile(QByteArray("[General]\nTholmEnabled=") + GetParam().text + "\n");
+    host::SettingsUserDefaults defaults(m_log, path());
+    defaults.registerDefaults({{tholmEnabled, !GetParam().reads}});
+    EXPECT_EQ(defaults.boolValue(tholmEnabled), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BooleanSpelling,
+    ::testing::Values(Spelling{"1", true}, Spelling{"yes", true}, Spelling{"YES", true},
+                      Spelling{"Yes", true}, Spelling{"true", true}, Spelling{"TRUE", true},
+                      Spelling{" tRuE ", true}, Spelling{"2", true}, Spelling{"-1", true},
+                      Spelling{"0.5", true}, Spelling{"0", false}, Spelling{"00", false},
+                      Spelling{"0.0", false}, Spelling{"no", false}, Spelling{"NO", false},
+                      Spelling{"false", false}, Spelling{"False", false}, Spelling{"", false},
+                      Spelling{"y", false}, Spelling{"on", false}, Spelling{"nan", false},
+                      Spelling{"yes, please", false}, Spelling{"1abc", false}));
+
+TEST(UserDefaults, StoredNumbersReadByTheirValue) {
+    MemoryUserDefaults defaults;
+    const std::pair<QVariant, bool> cases[] = {
+        {QVariant(0), false},   {QVariant(3), true},
+        {QVariant(-1LL), true}, {QVariant(0.0), false},
+        {QVariant(0.25), true}, {QVariant(qQNaN()), false},
+        {QVariant(true), true}, {QVariant(QByteArray("1")), false},
+    };
+    for (const auto& [value, reads] : cases) {
+        defaults.setValue(tholmEnabled, value);
+        EXPECT_EQ(defaults.boolValue(tholmEnabled), reads) << value.toString().toStdString();
+    }
 }

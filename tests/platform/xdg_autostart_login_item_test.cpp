@@ -1,3 +1,4 @@
+#include "platform/full_disk.h"
 #include "platform/host/desktop_entry.h"
 #include "platform/host/xdg_autostart_login_item.h"
 
@@ -156,4 +157,31 @@ TEST(XdgAutostartLoginItem, FailuresComeBackAsErrorTexts) {
     XdgAutostartLoginItem stuck(folder, QStringLiteral("p"), QStringLiteral("P"), QStringLiteral("/bin/p"));
     EXPECT_EQ(stuck.status(), LoginItemStatus::enabled);
     EXPECT_TRUE(stuck.unregisterItem().has_value());
+}
+
+TEST(XdgAutostartLoginItem, AnEntryThatCannotBeWrittenInFullLeavesTheOldOne) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.filePath(QStringLiteral("autostart"));
+    XdgAutostartLoginItem before(folder, QStringLiteral("p"), QStringLiteral("P"), QStringLiteral("/bin/p"));
+    ASSERT_EQ(before.registerItem(), std::nullopt);
+    QFile entry(before.entryPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QByteArray old = entry.readAll();
+    entry.close();
+
+    XdgAutostartLoginItem moved(folder, QStringLiteral("p"), QStringLiteral("P"),
+                                QStringLiteral("/opt/a much longer path to the program/p"));
+    std::optional<LoginItemError> error;
+    {
+        const test::FileSizeLimit limit(16);
+        error = moved.registerItem();
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(
+        error->localizedDescription.startsWith(QStringLiteral("Could not write ") + before.entryPath()))
+        << error->localizedDescription.toStdString();
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_EQ(entry.readAll(), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("p.desktop")});
 }

@@ -8,9 +8,19 @@
 #include "windows/dock_page.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QWheelEvent>
+
+// QEvent's friend for marking an event as coming from the system, as Qt's own test library does.
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent* event) { event->m_spont = true; }
+};
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -242,4 +252,51 @@ TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {
     EXPECT_TRUE(c.setupHeader->isHidden());
     EXPECT_FALSE(c.arrangement->targetUUID());
     EXPECT_EQ(c.caption->text(), "Connect another display to choose where the Dock lives.");
+}
+
+TEST_F(WindowTest, KeysMoveTheSizeByOnePointAndTheWheelNeedsTheFocus) {
+    DockPage page(*w.context);
+    page.resize(620, 300); // the page scrolls
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    const auto& c = page.controls();
+    auto* scroller = page.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroller);
+    int saves = 0;
+    QObject::connect(w.model.get(), &AppModel::setupsChanged, [&] { ++saves; });
+    const int points = iconPoints(w.model->dockStyle().tileSize);
+
+    const auto wheel = [&] {
+        const QPointF at(c.size->width() / 2.0, c.size->height() / 2.0);
+        QWheelEvent event(at, c.size->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event); // only the system's wheel events pass to the parents
+        qApp->notify(c.size, &event);              // sendEvent would make it a program's own event again
+    };
+    const int value = c.size->value();
+    wheel();
+    EXPECT_EQ(c.size->value(), value) << "not focused";
+    EXPECT_GT(scroller->verticalScrollBar()->value(), 0) << "the page scrolls instead";
+    EXPECT_EQ(saves, 0);
+
+    page.activateWindow();
+    c.size->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(c.size->hasFocus());
+    for (auto [key, expected] : {std::pair{Qt::Key_Right, points + 1}, std::pair{Qt::Key_Left, points},
+                                 std::pair{Qt::Key_Left, points - 1}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(c.size, &press);
+        EXPECT_EQ(iconPoints(w.model->dockStyle().tileSize), expected);
+        EXPECT_EQ(c.sizeLabel->text(), QString::number(expected) + " pt");
+    }
+    EXPECT_EQ(saves, 3) << "each key press is saved";
+    wheel();
+    EXPECT_LT(iconPoints(w.model->dockStyle().tileSize), points - 1) << "focused";
+    EXPECT_EQ(saves, 4);
+    SetupStore store(w.desktop.files(), w.desktop.wallClock(), w.log);
+    for (const DisplaySetup& setup : store.load())
+        if (setup.id == *w.model->activeSetupID()) {
+            EXPECT_DOUBLE_EQ(setup.dock.tileSize, w.model->dockStyle().tileSize);
+        }
 }

@@ -1,10 +1,19 @@
 #include "window_fixture.h"
 #include "windows/onboarding_window.h"
+#include "windows/symbol_image.h"
 #include "windows/welcome_parts.h"
 #include "windows/welcome_steps.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QWindow>
+
+#include <cmath>
+#include <tuple>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -170,4 +179,192 @@ TEST_F(WindowTest, ThePreviewFollowsTheDocksEdge) {
     w.model->setDockEdge(DockEdge::left);
     w.settle();
     EXPECT_EQ(step.preview()->edge(), DockEdge::left);
+}
+
+TEST_F(OnboardingTest, TheStepAreaKeepsItsPaddingOnceShown) {
+    window->show();
+    QCoreApplication::sendPostedEvents();
+    for (int step = 0; step < 3; ++step) {
+        window->go(step);
+        w.executor.advance(seconds(2));
+        const QRect page = window->stepPage()->geometry().translated(
+            window->stepPage()->parentWidget()->mapTo(window.get(), QPoint(0, 0)));
+        const QRect area = window->stepArea()->geometry();
+        EXPECT_EQ(page.left() - area.left(), 44) << step;
+        EXPECT_EQ(area.right() - page.right(), 44) << step;
+        EXPECT_EQ(page.top() - area.top(), 24) << step;
+        EXPECT_EQ(area.bottom() - page.bottom(), 12) << step;
+    }
+    ReadyStep* ready = qobject_cast<ReadyStep*>(window->stepPage());
+    ASSERT_TRUE(ready);
+    QWidget* card = ready->rows().front()->parentWidget();
+    EXPECT_GE(card->mapTo(window.get(), QPoint(0, 0)).x(), 44) << "the card keeps off the sides";
+}
+
+TEST_F(OnboardingTest, EscapeTheCloseControlOrTheFrameCloseTheWindowAndLeaveOnboardingPending) {
+    ASSERT_TRUE(w.model->needsOnboarding());
+    window->show();
+    EXPECT_TRUE(window->titleArea()->isHidden()) << "the window has a frame of its own";
+    window->close();
+    window->setWindowFlag(Qt::FramelessWindowHint);
+    window->show();
+    EXPECT_FALSE(window->titleArea()->isHidden());
+    window->closeButton()->click();
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->windowHandle(), &press);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(w.model->needsOnboarding());
+}
+
+TEST_F(OnboardingTest, DraggingTheTitleStripMovesTheWindow) {
+    window->setWindowFlag(Qt::FramelessWindowHint);
+    window->move(100, 100);
+    window->show();
+    QWidget* strip = window->titleArea();
+    const QPointF from(200, 10);
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, strip->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(strip, &event);
+    };
+    const QPoint before = window->pos();
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPointF(30, 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPointF(30, 20), Qt::NoButton);
+    EXPECT_EQ(window->pos(), before + QPoint(30, 20));
+}
+
+TEST_F(WindowTest, ThePreviewsClockIsCurrentWhenShown) {
+    QDateTime now(QDate(2024, 3, 8), QTime(21, 7, 40));
+    MenuBarPreview preview(w.executor, DockEdge::bottom, [&now] { return now; });
+    const QString built = preview.clockText();
+    now = now.addSecs(3600 + 60);
+    preview.show();
+    EXPECT_NE(preview.clockText(), built);
+    EXPECT_EQ(preview.clockText(), menuBarClockText(now, QLocale()));
+}
+
+class MenuBarClock : public ::testing::TestWithParam<const char*> {};
+
+// Weekday, hour and minutes in the locale's words and digits; never seconds.
+TEST_P(MenuBarClock, ShowsWeekdayHourAndMinutesWithoutSeconds) {
+    const QLocale locale(QString::fromLatin1(GetParam()));
+    const QDateTime friday(QDate(2024, 3, 8), QTime(21, 7, 59));
+    const QString text = menuBarClockText(friday, locale);
+    EXPECT_TRUE(text.contains(locale.dayName(5, QLocale::ShortFormat))) << text.toStdString();
+    EXPECT_EQ(text, menuBarClockText(friday.addSecs(-59), locale)) << "no seconds";
+    EXPECT_FALSE(text.contains(locale.toString(59))) << text.toStdString();
+    EXPECT_NE(text, menuBarClockText(friday.addSecs(60), locale)) << "minutes";
+    EXPECT_NE(text, menuBarClockText(friday.addSecs(-12 * 3600), locale)) << "hour or day period";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, MenuBarClock,
+                         ::testing::Values("C", "en_US", "en_GB", "de_DE", "fr_FR", "fi_FI", "ja_JP", "ko_KR",
+                                           "zh_CN", "ar_EG", "hi_IN", "bg_BG"));
+
+TEST_F(WindowTest, APulseFrameRepaintsOnlyTheRingAndTheMenuGlyphIsNeutral) {
+    MenuBarPreview preview(w.executor, DockEdge::bottom, [] { return QDateTime::currentDateTime(); });
+    const QRect ring = preview.ringRect();
+    EXPECT_TRUE(preview.rect().contains(ring));
+    EXPECT_LT(ring.width() * ring.height() * 8, preview.width() * preview.height()) << "a small part";
+    EXPECT_TRUE(preview.barRect().adjusted(-6, -6, 6, 6).contains(ring)) << "the ring stays near the bar";
+    // The glyph at the bar's leading end is the three-line menu symbol, drawn from the cache.
+    const QPixmap glyph = symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16);
+    EXPECT_EQ(glyph.cacheKey(), symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16).cacheKey());
+}
+
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// The contrast ratio of `text` (possibly translucent) drawn over `background`.
+double contrast(const QColor& text, const QColor& background) {
+    const double a = text.alphaF();
+    const QColor shown =
+        QColor::fromRgbF(static_cast<float>(text.redF() * a + background.redF() * (1 - a)),
+                         static_cast<float>(text.greenF() * a + background.greenF() * (1 - a)),
+                         static_cast<float>(text.blueF() * a + background.blueF() * (1 - a)));
+    const double l1 = luminance(shown), l2 = luminance(background);
+    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+QPalette themePalette(bool dark) {
+    QPalette palette;
+    const QColor window = dark ? QColor(40, 40, 42) : QColor(236, 236, 236);
+    const QColor text = dark ? QColor(245, 245, 245) : QColor(20, 20, 20);
+    for (auto role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, window);
+    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : Qt::white);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
+    return palette;
+}
+
+class WelcomeTheme : public WindowTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
+protected:
+    ~WelcomeTheme() override { QApplication::setPalette(m_saved); }
+
+private:
+    QPalette m_saved = QApplication::palette();
+};
+
+} // namespace
+
+// Every text of every step stays readable when the theme changes while the window is open, is plain
+// text, and fits its width or ends in "…" with the whole text as its tooltip.
+TEST_P(WelcomeTheme, TextsFollowTheThemeAndFit) {
+    const auto [step, startsDark] = GetParam();
+    w.desktop.accessibility().setTrusted(false);
+    w.desktop.operatingSystem().setVersion({27, 0, 0}); // a long privacy pane name
+    w.model->refreshStatus();
+    QApplication::setPalette(themePalette(startsDark));
+    OnboardingWindow window(*w.context, [] {});
+    window.go(step);
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    QApplication::setPalette(themePalette(!startsDark));
+    QCoreApplication::sendPostedEvents();
+    const QColor background = window.palette().color(QPalette::Window);
+    const auto labels = window.stepPage()->findChildren<WelcomeLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const WelcomeLabel* label : labels) {
+        if (!label->isVisible())
+            continue;
+        const std::string text = label->text().toStdString();
+        EXPECT_GT(contrast(toneColour(label->palette(), label->tone()), background), 2.5) << text;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << text;
+        if (label->wordWrap())
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text;
+        else
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()),
+                      label->contentsRect().width())
+                << text;
+        EXPECT_TRUE(window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())))
+            << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StepsAndThemes, WelcomeTheme,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Bool()));
+
+TEST(WelcomeLabel, AOneLineTextThatDoesNotFitEndsInAnEllipsisWithTheWholeTextAsTooltip) {
+    // Outside text, markup-like included, is shown as it is.
+    const QString outside = QString(100, QLatin1Char('W')) + QStringLiteral("<b>x</b>");
+    WelcomeLabel label(outside, Tone::secondary, false);
+    label.resize(200, 20);
+    label.show();
+    EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(label.toolTip(), outside);
+    EXPECT_LT(label.minimumSizeHint().width(), 200) << "a layout may shrink it";
+    label.resize(label.sizeHint().width() + 10, 20);
+    EXPECT_EQ(label.shownText(), outside);
+    EXPECT_TRUE(label.toolTip().isEmpty());
 }

@@ -42,7 +42,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
     {
         SettingsWindow window(*w.context, navigation);
         EXPECT_EQ(window.size(), QSize(780, 680));
-        EXPECT_EQ(window.sidebar()->width(), 190);
+        EXPECT_EQ(window.sidebar()->parentWidget()->width(), 190) << "the sidebar column";
         EXPECT_EQ(window.sidebar()->currentRow(), 0);
         EXPECT_TRUE(qobject_cast<DockPage*>(window.currentPage()));
         EXPECT_EQ(window.pageTitle()->text(), QStringLiteral("Dock"));
@@ -66,7 +66,7 @@ TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
     // The Dock's items are re-read at once, not after the running applications' settling delay.
     w.desktop.runningApplications().launch(QStringLiteral("com.example.notes"),
                                            QStringLiteral("/Applications/Notes.app"));
-    window.refreshOnShow();
+    window.show();
     EXPECT_EQ(w.desktop.application().activations(), activations + 1);
     EXPECT_FALSE(w.model->isTrusted());
     EXPECT_TRUE(std::ranges::any_of(w.dockContents.tiles(), [](const DockTile& tile) {
@@ -77,20 +77,44 @@ TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
     QWindow other;
     Q_EMIT qGuiApp->focusWindowChanged(&other);
     EXPECT_TRUE(w.model->isTrusted());
+
+    // Closed, it no longer refreshes; shown again, it does.
+    window.close();
+    w.desktop.accessibility().setTrusted(false);
+    Q_EMIT qGuiApp->focusWindowChanged(&other);
+    EXPECT_TRUE(w.model->isTrusted());
+    window.show();
+    window.close();
+    window.show();
+    EXPECT_FALSE(w.model->isTrusted());
+    w.desktop.accessibility().setTrusted(true);
+    Q_EMIT qGuiApp->focusWindowChanged(&other);
+    EXPECT_TRUE(w.model->isTrusted());
 }
 
-TEST_F(WindowTest, AChangedDisplayListRefreshesTheWallpapers) {
+TEST_F(WindowTest, AChangedDisplayListRefreshesTheWallpapersWhileTheWindowIsShown) {
     SettingsNavigation navigation;
     SettingsWindow window(*w.context, navigation);
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    w.desktop.fileTree().addPicture(QStringLiteral("/Users/ann/Pictures/sea.png"), picture);
-    // Only the window refreshes here: the model did not re-read the displays.
-    w.desktop.displayWorld().display(2)->screen.desktopPicture =
-        sim::FileTree::url(QStringLiteral("/Users/ann/Pictures/sea.png"));
-    Q_EMIT w.model->displaysChanged();
-    w.executor.runUntilIdle();
-    EXPECT_TRUE(w.wallpapers.sources().contains(QStringLiteral("UUID-2")));
+    const auto pictureOfDisplay2 = [&](const QString& name) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = "/Users/ann/Pictures/" + name + ".png";
+        w.desktop.fileTree().addPicture(path, picture);
+        // Only the window refreshes here: the model did not re-read the displays.
+        w.desktop.displayWorld().display(2)->screen.desktopPicture = sim::FileTree::url(path);
+        Q_EMIT w.model->displaysChanged();
+        w.executor.runUntilIdle();
+        return sim::FileTree::url(path);
+    };
+    const QString uuid = QStringLiteral("UUID-2");
+    pictureOfDisplay2(QStringLiteral("sea"));
+    EXPECT_FALSE(w.wallpapers.sources().contains(uuid)) << "never shown";
+    window.show();
+    const QUrl hill = pictureOfDisplay2(QStringLiteral("hill"));
+    EXPECT_EQ(w.wallpapers.sources().value(uuid), hill);
+    window.close();
+    pictureOfDisplay2(QStringLiteral("lake"));
+    EXPECT_EQ(w.wallpapers.sources().value(uuid), hill) << "closed";
 }
 
 TEST_F(WindowTest, TheAboutPageOpensTheWelcomeWindowThroughTheSettingsWindow) {

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <functional>
 #include <memory>
 
 namespace plenthorn::testing {
@@ -24,7 +25,10 @@ struct WindowWorld : ModelWorld {
     int desktopPaneOpens = 0;
     std::unique_ptr<WindowContext> context;
 
-    WindowWorld() {
+    // `beforeStart` changes the desktop before the model first reads it (display names, …).
+    explicit WindowWorld(const std::function<void(WindowWorld&)>& beforeStart = {}) {
+        if (beforeStart)
+            beforeStart(*this);
         started();
         context = std::make_unique<WindowContext>(WindowContext{
             *model, updater, desktop.application(), platform(), wallpapers, QIcon(),

@@ -27,7 +27,4 @@ private:
     QPointer<QWidget> m_front; // the window last shown or made active
 };
 
-// The palette of an appearance; the system's palette for none.
-QPalette paletteFor(AppearanceName name, const QPalette& systemPalette);
-
 } // namespace plenthorn

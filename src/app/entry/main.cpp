@@ -1,17 +1,54 @@
-// Runs Plenthorn on the simulated desktop, with the desktop simulator window beside it.
+// Runs Plenthorn on the simulated desktop, with the desktop simulator window beside it: one copy per
+// user; a later launch asks the running copy to reopen and ends.
+#include "app/entry/display_guard.h"
 #include "app/entry/plenthorn_app.h"
 #include "app/entry/quit_on_signals.h"
+#include "platform/host/qt_executor.h"
+#include "platform/host/single_instance.h"
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+constexpr auto answerTimeout = std::chrono::seconds(5);
+
+int refuseToStart(const QString& problem) {
+    const QString line = QCoreApplication::translate("main", "Plenthorn does not start: %1.").arg(problem);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return 1;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    using plenthorn::host::SingleInstance;
+    auto displayGuard = std::make_unique<plenthorn::DisplayGuard>();
     QApplication application(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationName(QStringLiteral("Plenthorn"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_STRING));
     QApplication::setQuitOnLastWindowClosed(false);
     plenthorn::QuitOnSignals quitOnSignals;
+
+    const plenthorn::host::RuntimeFolder folder = plenthorn::host::userRuntimeFolder();
+    if (!folder.error.isEmpty())
+        return refuseToStart(folder.error);
+    plenthorn::host::QtExecutor executor;
+    SingleInstance instance(folder.path, QStringLiteral("plenthorn"), executor, answerTimeout);
+    switch (instance.start()) {
+    case SingleInstance::Role::handedOver:
+        return 0;
+    case SingleInstance::Role::failed:
+        return refuseToStart(instance.error());
+    case SingleInstance::Role::primary:
+        break;
+    }
+
     plenthorn::PlenthornApp app;
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.terminate(); });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, [&app] { app.reopen(); });
     app.launch();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "app/entry/menu_bar_scene.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -33,7 +34,7 @@ MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices,
 
 MenuBarScene::~MenuBarScene() = default;
 
-void MenuBarScene::makeLabelWindow() {
+void MenuBarScene::makeLabelWindow(std::optional<QPoint> at) {
     // Like the menu bar: always in reach, and not closed by the user.
     m_labelWindow = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint |
                                                            Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -46,15 +47,40 @@ void MenuBarScene::makeLabelWindow() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_labelButton);
     connect(m_labelButton, &QToolButton::clicked, this, &MenuBarScene::togglePanel);
-    connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow);
+    connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow, Qt::UniqueConnection);
     refreshLabelWindow();
-    // Where a menu bar keeps its status items: the top-right corner.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        m_labelWindow->adjustSize();
+    m_labelWindow->adjustSize();
+    if (at) {
+        m_labelWindow->move(*at);
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Where a menu bar keeps its status items: the top-right corner.
         const QRect area = screen->availableGeometry();
         m_labelWindow->move(area.right() - m_labelWindow->frameGeometry().width(), area.top());
     }
+    m_labelWindow->installEventFilter(this);
     m_labelWindow->show();
+}
+
+// Made anew rather than shown again: another program may have destroyed its native window, and Qt
+// would show nothing. It keeps its place unless it was minimized or maximized.
+void MenuBarScene::showLabel() {
+    if (!m_labelWindow)
+        return;
+    std::optional<QPoint> at;
+    if (m_labelWindow->windowState() == Qt::WindowNoState)
+        at = m_labelWindow->pos();
+    m_labelWindow.reset();
+    makeLabelWindow(at);
+}
+
+// A window manager may give the label's window a close button; closed, the panel could not be reached.
+// The program's own closes (a quit closes every window first) go through.
+bool MenuBarScene::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_labelWindow.get() && event->type() == QEvent::Close && event->spontaneous()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MenuBarScene::refreshLabelWindow() {

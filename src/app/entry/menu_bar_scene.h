@@ -1,7 +1,8 @@
 #pragma once
 // The menu-bar extra for the whole run: the label in the system tray when the desktop has one,
-// otherwise on a small window of its own that is always there; a click on it drops the panel under
-// it as a popup, which closes on a click elsewhere or when the panel asks for a window.
+// otherwise on a small window of its own that is always there (it refuses to close, and comes back
+// when the application is opened again); a click on it drops the panel under it as a popup, which
+// closes on a click elsewhere or when the panel asks for a window.
 #include "menubar/menu_bar_label.h"
 #include "menubar/menu_panel.h"
 
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace plenthorn {
 
@@ -31,13 +33,18 @@ public:
     void showPanel();
     void hidePanel();
     void togglePanel();
+    // Shows the label's own window again, in front and not minimized, whatever became of it.
+    void showLabel();
 
 Q_SIGNALS:
     // The panel asks for the window with this identifier; the panel has closed.
     void openWindowRequested(const QString& identifier);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    void makeLabelWindow();
+    void makeLabelWindow(std::optional<QPoint> at = std::nullopt);
     void refreshLabelWindow();
     QPoint panelPosition() const;
 

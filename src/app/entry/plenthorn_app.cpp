@@ -88,6 +88,7 @@ void PlenthornApp::launch() {
 }
 
 void PlenthornApp::reopen() {
+    m_scenes->menuBar().showLabel();
     m_delegate->applicationShouldHandleReopen(m_scenes->windows().hasVisibleWindows());
 }
 

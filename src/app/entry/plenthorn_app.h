@@ -37,7 +37,8 @@ public:
 
     // Declares the scenes, opens the launch window, then lets the delegate start everything.
     void launch();
-    // The user opened the application again while it runs.
+    // The user opened the application again while it runs: the label comes back if it was put away,
+    // and the delegate asks for a window.
     void reopen();
     // At termination (aboutToQuit).
     void terminate();
@@ -55,7 +56,7 @@ private:
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
     host::QtLogSink m_log;
     sim::Desktop m_desktop{m_executor};
-    host::SettingsUserDefaults m_defaults;
+    host::SettingsUserDefaults m_defaults{m_log};
     host::QtFiles m_files;
     host::LocalFiles m_fileLookup;
     host::ImageReaderThumbnailer m_thumbnails;

@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace plenthorn::host {
 
 namespace {
@@ -32,7 +35,43 @@ QString mkpathFailureReason(const QString& path) {
     return QStringLiteral("the folder could not be created");
 }
 
+// A short write is no error by itself; writing the rest then reports the kernel's reason.
+std::optional<QString> writeAll(QSaveFile& file, const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return file.errorString();
+        done += written;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> flushToDisk(QSaveFile& file) {
+    if (!file.flush())
+        return file.errorString();
+    if (::fsync(file.handle()) != 0)
+        return qt_error_string(errno);
+    return std::nullopt;
+}
+
 } // namespace
+
+FileStatus saveWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    // Unbuffered: QSaveFile commits even when flushing its own buffer failed, leaving a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return otherError(path, file.errorString());
+    std::optional<QString> failure = writeAll(file, bytes);
+    if (!failure)
+        failure = flushToDisk(file);
+    if (failure) {
+        file.cancelWriting();
+        return otherError(path, *failure);
+    }
+    if (!file.commit())
+        return otherError(path, file.errorString());
+    return std::nullopt;
+}
 
 QtFiles::QtFiles() : m_userDataFolder(standardUserDataFolder()) {}
 
@@ -58,17 +97,7 @@ FileStatus QtFiles::createFolders(const QString& path) {
 }
 
 FileStatus QtFiles::replaceAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return otherError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return otherError(path, reason);
-    }
-    if (!file.commit())
-        return otherError(path, file.errorString());
-    return std::nullopt;
+    return saveWholeFile(path, bytes);
 }
 
 FileStatus QtFiles::rename(const QString& from, const QString& to) {

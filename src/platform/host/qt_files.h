@@ -5,6 +5,11 @@
 
 namespace plenthorn::host {
 
+// Replaces the file at `path` with `bytes` through a temporary file beside it. Every write, the
+// flush and the sync to disk are checked; on any failure nothing replaces the file and the error
+// names the path and the reason.
+FileStatus saveWholeFile(const QString& path, const QByteArray& bytes);
+
 class QtFiles final : public Files {
 public:
     // The user data folder as QStandardPaths reports it.

@@ -1,16 +1,24 @@
 #pragma once
-// User defaults in the host's settings store (QSettings, native format for "Plenthorn").
+// User defaults in the host's settings file (QSettings' INI text, where Qt keeps the native settings
+// of "Plenthorn"). A write that does not reach the file, and a file that cannot be read, are logged
+// under "UserDefaults"; an unreadable file is never written, its settings live for this run only.
+#include "platform/log.h"
 #include "platform/user_defaults.h"
 
 #include <QSettings>
+
+#include <memory>
 
 namespace plenthorn::host {
 
 class SettingsUserDefaults final : public UserDefaults {
 public:
-    SettingsUserDefaults();
+    explicit SettingsUserDefaults(LogSink& log);
     // A settings file at `path`, for tests.
-    explicit SettingsUserDefaults(const QString& path);
+    SettingsUserDefaults(LogSink& log, QString path);
+
+    // $XDG_CONFIG_HOME/Plenthorn/Plenthorn.conf, the file of QSettings' native format on this host.
+    static QString defaultPath();
 
     std::optional<QVariant> value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
@@ -18,7 +26,15 @@ public:
     void registerDefaults(const QVariantMap& defaults) override;
 
 private:
-    mutable QSettings m_settings;
+    void open();
+    std::optional<QVariant> stored(const QString& key) const;
+    template <typename Change> void write(const QString& key, Change change);
+
+    Logger m_logger;
+    QString m_path;
+    // None when the file cannot be read; the values then live in m_unsaved.
+    std::unique_ptr<QSettings> m_settings;
+    QVariantMap m_unsaved;
     QVariantMap m_registered;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/host/xdg_autostart_login_item.h"
 
 #include "platform/host/desktop_entry.h"
+#include "platform/host/qt_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace plenthorn::host {
 
@@ -36,14 +36,11 @@ std::optional<LoginItemError> XdgAutostartLoginItem::registerItem() {
     if (!QDir().mkpath(m_folder))
         return LoginItemError{
             QCoreApplication::translate("LoginItem", "Could not create the folder %1.").arg(m_folder)};
-    QSaveFile file(entryPath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(applicationEntry(m_appName, m_executable).toUtf8());
-        if (file.commit())
-            return std::nullopt;
-    }
-    return LoginItemError{QCoreApplication::translate("LoginItem", "Could not write %1: %2")
-                              .arg(entryPath(), file.errorString())};
+    const FileStatus failure = saveWholeFile(entryPath(), applicationEntry(m_appName, m_executable).toUtf8());
+    if (!failure)
+        return std::nullopt;
+    return LoginItemError{
+        QCoreApplication::translate("LoginItem", "Could not write %1").arg(failure->description)};
 }
 
 std::optional<LoginItemError> XdgAutostartLoginItem::unregisterItem() {

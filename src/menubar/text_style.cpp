@@ -1,0 +1,235 @@
+#include "menubar/text_style.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace plenthorn {
+
+namespace {
+
+struct RoleLook {
+    double size;
+    QFont::Weight weight;
+};
+
+RoleLook look(TextRole role) {
+    switch (role) {
+    case TextRole::largeTitle:
+        return {26, QFont::Normal};
+    case TextRole::title:
+        return {22, QFont::Normal};
+    case TextRole::title2:
+        return {17, QFont::Normal};
+    case TextRole::title3:
+        return {15, QFont::Normal};
+    case TextRole::headline:
+        return {13, QFont::Bold};
+    case TextRole::body:
+        return {13, QFont::Normal};
+    case TextRole::callout:
+        return {12, QFont::Normal};
+    case TextRole::subheadline:
+        return {11, QFont::Normal};
+    case TextRole::footnote:
+    case TextRole::caption:
+        return {10, QFont::Normal};
+    }
+    return {13, QFont::Normal};
+}
+
+bool isDark(const QPalette& palette, QPalette::ColorGroup group) {
+    return palette.color(group, QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor withOpacity(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
+
+// Re-derives the widget's own roles whenever what it inherits changes; Qt keeps roles a widget set
+// itself, so without this they would keep the colours of the theme they were made in.
+class PaletteFollower : public QObject {
+public:
+    using Derive = std::function<void(QPalette&, const QPalette&)>;
+    PaletteFollower(QWidget* widget, Derive derive)
+        : QObject(widget), m_widget(widget), m_derive(std::move(derive)) {
+        widget->installEventFilter(this);
+        apply();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (!m_applying && (type == QEvent::PaletteChange || type == QEvent::ParentChange))
+            apply();
+        return false;
+    }
+
+private:
+    void apply() {
+        const QWidget* parent = m_widget->isWindow() ? nullptr : m_widget->parentWidget();
+        const QPalette inherited = parent ? parent->palette() : QApplication::palette(m_widget);
+        QPalette own = m_widget->palette();
+        m_derive(own, inherited);
+        m_applying = true;
+        m_widget->setPalette(own);
+        m_applying = false;
+    }
+
+    QWidget* m_widget;
+    Derive m_derive;
+    bool m_applying = false;
+};
+
+constexpr QPalette::ColorGroup groups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+} // namespace
+
+double pointSize(TextRole role) {
+    return look(role).size;
+}
+
+// Points are logical pixels here, as in every other size of the views.
+QFont textFont(TextRole role, const QFont& base, std::optional<QFont::Weight> weight) {
+    QFont font = base;
+    const RoleLook l = look(role);
+    font.setPixelSize(static_cast<int>(l.size));
+    font.setWeight(weight.value_or(l.weight));
+    return font;
+}
+
+QColor textColour(const QPalette& palette, TextColour colour, QPalette::ColorGroup group) {
+    const QColor text = palette.color(group, QPalette::WindowText);
+    const bool dark = isDark(palette, group);
+    switch (colour) {
+    case TextColour::primary:
+        return text;
+    case TextColour::secondary:
+        return withOpacity(text, 0.65);
+    case TextColour::tertiary:
+        return withOpacity(text, 0.5);
+    case TextColour::accent:
+        return palette.color(group, QPalette::Highlight);
+    case TextColour::green: // the plain system green is too faint to read on a light background
+        return dark ? QColor(48, 209, 88) : QColor(36, 138, 61);
+    case TextColour::red:
+        return dark ? QColor(255, 69, 58) : QColor(215, 0, 21);
+    }
+    return text;
+}
+
+void followPalette(QWidget* widget, std::function<void(QPalette&, const QPalette&)> derive) {
+    new PaletteFollower(widget, std::move(derive));
+}
+
+void setTextColour(QWidget* widget, TextColour colour) {
+    if (colour == TextColour::primary)
+        return; // inherited as it is
+    followPalette(widget, [colour](QPalette& own, const QPalette& inherited) {
+        for (const auto group : groups) {
+            const QColor c = textColour(inherited, colour, group);
+            own.setColor(group, QPalette::WindowText, c);
+            own.setColor(group, QPalette::Text, c);
+        }
+    });
+}
+
+void setTextStyle(QWidget* widget, TextRole role, TextColour colour, std::optional<QFont::Weight> weight) {
+    widget->setFont(textFont(role, widget->font(), weight));
+    setTextColour(widget, colour);
+}
+
+QLabel* styledLabel(const QString& text, TextRole role, TextColour colour, QWidget* parent, bool wraps) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setWordWrap(wraps);
+    setTextStyle(label, role, colour);
+    return label;
+}
+
+QString boundedText(const QString& text, qsizetype maxLength) {
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype cut = maxLength - 1;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut; // never half a character
+    return text.left(cut) + u'…';
+}
+
+QString breakableText(const QString& text, qsizetype run) {
+    const QString bounded = boundedText(text);
+    QString out;
+    out.reserve(bounded.size() + bounded.size() / run);
+    qsizetype unbroken = 0;
+    for (const QChar c : bounded) {
+        unbroken = c.isSpace() || c == u'-' ? 0 : unbroken + 1;
+        if (unbroken > run && !c.isLowSurrogate()) {
+            out += QChar(0x200B);
+            unbroken = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString boundedLine(const QString& text, qsizetype maxLength) {
+    QString line = boundedText(text, maxLength);
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return line;
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+ElidedLabel::ElidedLabel(const QString& text, TextRole role, TextColour colour, QWidget* parent)
+    : ElidedLabel(parent) {
+    setTextStyle(this, role, colour);
+    setText(text);
+}
+
+void ElidedLabel::setText(const QString& text) {
+    QLabel::setText(boundedLine(text));
+    updateToolTip();
+    update();
+}
+
+QString ElidedLabel::shownText() const {
+    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+}
+
+// Any width will do: what does not fit is elided.
+QSize ElidedLabel::minimumSizeHint() const {
+    const QMargins m = contentsMargins();
+    return {fontMetrics().horizontalAdvance(u'…') + m.left() + m.right(), sizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                          shownText(), foregroundRole());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    updateToolTip();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateToolTip();
+}
+
+// Tooltips take markup when the text looks like it: the text goes in escaped, inside a paragraph.
+void ElidedLabel::updateToolTip() {
+    setToolTip(isElided() ? QStringLiteral("<p>%1</p>").arg(text().toHtmlEscaped()) : QString());
+}
+
+} // namespace plenthorn

@@ -1,0 +1,194 @@
+#include "platform/host/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QPointer>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plenthorn::host {
+
+namespace {
+constexpr char request[] = "reopen\n";
+constexpr char answer[] = "ok\n";
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("SingleInstance", text);
+}
+
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Empty when nothing is at `path` or it is the user's own socket that only the user can write to.
+QString socketFileProblem(const QString& path) {
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT ? QString() : translated("%1 cannot be read: %2").arg(path, systemError());
+    if (!S_ISSOCK(info.st_mode))
+        return translated("%1 is not a socket").arg(path);
+    if (info.st_uid != ::geteuid())
+        return translated("%1 belongs to another user").arg(path);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return translated("others can write to %1").arg(path);
+    return {};
+}
+
+// The request or answer line, if the bytes waiting on `socket` hold it; refuses anything longer.
+std::optional<QByteArray> lineOf(QLocalSocket& socket) {
+    if (!socket.canReadLine())
+        return std::nullopt;
+    return socket.readLine(SingleInstance::maxMessageSize + 1);
+}
+
+int waitLeft(const QDeadlineTimer& deadline) {
+    return static_cast<int>(deadline.remainingTime());
+}
+
+void drop(QLocalSocket* socket) {
+    socket->abort();
+    socket->deleteLater();
+}
+} // namespace
+
+QString privateFolderProblem(const QString& path) {
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return translated("%1 cannot be read: %2").arg(path, systemError());
+    if (!S_ISDIR(info.st_mode))
+        return translated("%1 is not a folder").arg(path);
+    if (info.st_uid != ::geteuid())
+        return translated("%1 belongs to another user").arg(path);
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return translated("others can write to %1").arg(path);
+    return {};
+}
+
+RuntimeFolder userRuntimeFolder() {
+    QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!QDir::isAbsolutePath(path)) {
+        path = QDir::tempPath() + QStringLiteral("/plenthorn-%1").arg(::geteuid());
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return {{}, translated("%1 cannot be made: %2").arg(path, systemError())};
+    }
+    if (QString problem = privateFolderProblem(path); !problem.isEmpty())
+        return {{}, problem};
+    return {path, {}};
+}
+
+SingleInstance::SingleInstance(QString folder, QString name, Executor& executor,
+                               std::chrono::milliseconds timeout, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_name(std::move(name)), m_executor(executor),
+      m_timeout(timeout) {}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::socketPath() const {
+    return m_folder + u'/' + m_name + QStringLiteral(".socket");
+}
+
+SingleInstance::Role SingleInstance::start() {
+    if (const QString problem = privateFolderProblem(m_folder); !problem.isEmpty())
+        return fail(problem);
+    // Launches that start together take turns, so that only one of them can find no running copy.
+    QLockFile turn(m_folder + u'/' + m_name + QStringLiteral(".lock"));
+    if (!turn.tryLock(2 * m_timeout))
+        return fail(turn.error() == QLockFile::LockFailedError
+                        ? tr("another launch is still starting and did not finish in time")
+                        : tr("%1 cannot be locked").arg(turn.fileName()));
+    return claim();
+}
+
+SingleInstance::Role SingleInstance::claim() {
+    const QString path = socketPath();
+    if (const QString problem = socketFileProblem(path); !problem.isEmpty())
+        return fail(problem);
+    if (QFile::exists(path)) {
+        QLocalSocket socket;
+        socket.setReadBufferSize(maxMessageSize + 1);
+        socket.connectToServer(path);
+        if (socket.waitForConnected(static_cast<int>(m_timeout.count())))
+            return handOver(socket);
+        if (socket.error() != QLocalSocket::ConnectionRefusedError &&
+            socket.error() != QLocalSocket::ServerNotFoundError)
+            return fail(tr("%1 cannot be reached: %2").arg(path, socket.errorString()));
+        // Nobody listens: a copy that crashed left it behind.
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+            return fail(tr("%1 cannot be replaced: %2").arg(path, systemError()));
+    }
+    return listen() ? Role::primary : Role::failed;
+}
+
+SingleInstance::Role SingleInstance::handOver(QLocalSocket& socket) {
+    socket.write(request);
+    const QDeadlineTimer deadline(m_timeout);
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(waitLeft(deadline)))
+        ;
+    while (!socket.canReadLine() && socket.bytesAvailable() <= maxMessageSize &&
+           socket.waitForReadyRead(waitLeft(deadline)))
+        ;
+    if (lineOf(socket) == QByteArray(answer))
+        return Role::handedOver;
+    return fail(tr("a running copy did not answer within %1 s")
+                    .arg(std::chrono::duration<double>(m_timeout).count()));
+}
+
+bool SingleInstance::listen() {
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath())) {
+        fail(tr("%1 cannot be opened: %2").arg(socketPath(), m_server->errorString()));
+        delete m_server;
+        m_server = nullptr;
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    return true;
+}
+
+void SingleInstance::accept() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        socket->setReadBufferSize(maxMessageSize + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A caller that never finishes its request does not keep its connection.
+        m_executor.scheduleAfter(m_timeout, [socket = QPointer<QLocalSocket>(socket)] {
+            if (socket)
+                drop(socket);
+        });
+        readRequest(socket);
+    }
+}
+
+// One short line is the whole request; anything else ends the connection unanswered.
+void SingleInstance::readRequest(QLocalSocket* socket) {
+    const std::optional<QByteArray> line = lineOf(*socket);
+    if (!line) {
+        if (socket->bytesAvailable() > maxMessageSize)
+            drop(socket);
+        return;
+    }
+    if (*line != QByteArray(request)) {
+        drop(socket);
+        return;
+    }
+    socket->write(answer);
+    socket->disconnectFromServer();
+    emit reopenRequested();
+}
+
+SingleInstance::Role SingleInstance::fail(const QString& error) {
+    m_error = error;
+    return Role::failed;
+}
+
+} // namespace plenthorn::host

@@ -1,0 +1,156 @@
+// How the program starts and ends as a process: the signals that quit it, a start without a display,
+// and one copy per user, the last two with the real program in child processes.
+#include "app/entry/display_guard.h"
+#include "app/entry/quit_on_signals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+
+namespace plenthorn::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Handles events until `done` holds; false when it still does not after `limit`.
+bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(limit);
+    while (!done() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+class QuitSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(QuitSignal, EndsTheRunThroughTheOrdinaryQuitAndTheOldHandlerComesBack) {
+    struct sigaction before = {}, after = {};
+    sigaction(GetParam(), nullptr, &before);
+    int quits = 0;
+    {
+        QuitOnSignals quitOnSignals([&quits] { ++quits; });
+        ASSERT_EQ(::raise(GetParam()), 0);
+        EXPECT_EQ(quits, 0); // not from inside the signal handler
+        EXPECT_TRUE(pumpUntil([&] { return quits > 0; }, 5s));
+        EXPECT_EQ(quits, 1);
+    }
+    sigaction(GetParam(), nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launch, QuitSignal, ::testing::Values(SIGHUP, SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// A private home and runtime folder for the program, on Qt's offscreen platform unless told otherwise.
+struct ProgramWorld {
+    QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    ProgramWorld() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+            environment.remove(QString::fromLatin1(name));
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+            const QString folder = root.filePath(QString::fromLatin1(name));
+            QDir().mkpath(folder);
+            environment.insert(QString::fromLatin1(name), folder);
+        }
+        QDir().mkpath(runtimeFolder());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        ::chmod(QFile::encodeName(runtimeFolder()).constData(), 0700);
+        // The child's own leaks at exit are not what these tests look at.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    }
+    QString runtimeFolder() const { return root.filePath(QStringLiteral("runtime")); }
+    QString socketPath() const { return runtimeFolder() + QStringLiteral("/plenthorn.socket"); }
+
+    std::unique_ptr<QProcess> start(const QString& platform = QStringLiteral("offscreen")) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = environment;
+        if (!platform.isEmpty())
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(PLENTHORN_EXECUTABLE), {});
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+};
+
+bool running(const QProcess& process) {
+    return process.state() != QProcess::NotRunning;
+}
+
+class NoDisplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoDisplay, PrintsOneLineThatSaysSoAndFails) {
+    ProgramWorld world;
+    if (*GetParam())
+        world.environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(GetParam()));
+    auto program = world.start(QString());
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString expected = noDisplayMessage(QString::fromLatin1(GetParam()), QString()) + u'\n';
+    EXPECT_EQ(QString::fromLocal8Bit(program->readAllStandardError()), expected);
+    EXPECT_FALSE(QFile::exists(world.socketPath()));
+}
+
+// None set, and one that no server answers.
+INSTANTIATE_TEST_SUITE_P(Launch, NoDisplay, ::testing::Values("", ":8765"),
+                         [](const auto& info) { return *info.param ? "Unreachable" : "Unset"; });
+
+TEST(NoDisplayMessage, NamesTheDisplayThatFailedBoundedOrSaysThatNoneIsSet) {
+    EXPECT_TRUE(noDisplayMessage({}, {}).contains(QStringLiteral("DISPLAY")));
+    EXPECT_TRUE(noDisplayMessage(QStringLiteral(":3"), {}).contains(QStringLiteral("\":3\"")));
+    EXPECT_TRUE(noDisplayMessage({}, QStringLiteral("wayland-1")).contains(QStringLiteral("wayland-1")));
+    EXPECT_LT(noDisplayMessage(QString(100000, u'x'), {}).size(), 300);
+}
+
+// Of two launches together one runs and the other hands over and ends with 0; SIGHUP ends the runner
+// normally; a socket left by a killed copy does not stop the next launches.
+TEST(OneCopy, ASecondLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
+    ProgramWorld world;
+    std::unique_ptr<QProcess> first = world.start(), second = world.start();
+    ASSERT_TRUE(pumpUntil([&] { return !running(*first) || !running(*second); }));
+    QProcess& ended = running(*first) ? *second : *first;
+    QProcess& runner = running(*first) ? *first : *second;
+    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
+    ASSERT_TRUE(running(runner));
+
+    ::kill(static_cast<pid_t>(runner.processId()), SIGHUP);
+    ASSERT_TRUE(runner.waitForFinished(30000));
+    EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(runner.exitCode(), 0);
+
+    std::unique_ptr<QProcess> killed = world.start();
+    QFileSystemWatcher watcher({world.runtimeFolder()});
+    ASSERT_TRUE(pumpUntil([&] { return QFile::exists(world.socketPath()) || !running(*killed); }));
+    ASSERT_TRUE(running(*killed));
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(30000));
+    ASSERT_TRUE(QFile::exists(world.socketPath()));
+
+    std::unique_ptr<QProcess> third = world.start(), fourth = world.start();
+    ASSERT_TRUE(pumpUntil([&] { return !running(*third) || !running(*fourth); }));
+    QProcess& handedOver = running(*third) ? *fourth : *third;
+    EXPECT_EQ(handedOver.exitCode(), 0) << handedOver.readAllStandardError().toStdString();
+    EXPECT_TRUE(running(*third) || running(*fourth));
+    for (QProcess* process : {third.get(), fourth.get()})
+        if (running(*process)) {
+            process->terminate();
+            EXPECT_TRUE(process->waitForFinished(30000));
+            EXPECT_EQ(process->exitCode(), 0);
+        }
+}
+
+} // namespace
+} // namespace plenthorn::testing

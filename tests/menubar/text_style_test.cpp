@@ -1,0 +1,90 @@
+// The text styles: outside text bounded before it is measured, one-line labels that elide with the
+// whole text as a plain tooltip, and text colours that follow the palette when the theme changes.
+#include "app/app_appearance.h"
+#include "menubar/text_style.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace plenthorn;
+
+namespace {
+
+// The application palette of one appearance for the test's life; the previous one afterwards.
+class AppearanceScope {
+public:
+    explicit AppearanceScope(AppearanceName name) : m_previous(QApplication::palette()) { set(name); }
+    ~AppearanceScope() {
+        QApplication::setPalette(m_previous);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The change reaches the widgets through posted events, as it does in the running application.
+    void set(AppearanceName name) {
+        QApplication::setPalette(appearancePalette(name, m_previous));
+        QCoreApplication::sendPostedEvents();
+    }
+
+private:
+    QPalette m_previous;
+};
+
+QString plainOfToolTip(const QString& toolTip) {
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
+}
+
+} // namespace
+
+TEST(BoundedText, CutsHugeTextBeforeAnyMeasuringAndKeepsOneLine) {
+    const QString huge(50'000'000, u'x');
+    const QString line = boundedLine(huge);
+    EXPECT_EQ(line.size(), 300);
+    EXPECT_TRUE(line.endsWith(u'…'));
+    EXPECT_EQ(boundedLine(QStringLiteral("Desk\nHome\u2028Office")), QStringLiteral("Desk Home Office"));
+    EXPECT_EQ(boundedText(QStringLiteral("Desk\nHome"), 20), QStringLiteral("Desk\nHome")) << "keeps breaks";
+    // A cut never leaves half of a character made of two code units.
+    const QString faces = QString(4, u'a') + QString::fromUtf8("😀😀");
+    EXPECT_EQ(boundedLine(faces, 6), QString(4, u'a') + u'…');
+}
+
+TEST(ElidedLabel, ElidesWhatDoesNotFitAndShowsTheWholeTextAsPlainTooltip) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    const QString name = QStringLiteral("<b>Desk</b> &lt;3 ") + QString(80, u'w');
+    auto* label = new ElidedLabel(name, TextRole::callout);
+    row->addWidget(label);
+    window.setFixedWidth(160);
+    window.show();
+    EXPECT_EQ(label->text(), name) << "text() is the whole text";
+    EXPECT_LE(label->width(), 160);
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->shownText().endsWith(u'…'));
+    EXPECT_TRUE(label->shownText().startsWith(QStringLiteral("<b>Desk"))) << "never markup";
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()), label->contentsRect().width());
+    EXPECT_EQ(plainOfToolTip(label->toolTip()), name);
+
+    label->setText(QStringLiteral("Desk"));
+    EXPECT_FALSE(label->isElided());
+    EXPECT_TRUE(label->toolTip().isEmpty()) << "no tooltip for a text that is shown whole";
+}
+
+TEST(TextColour, FollowsTheThemeBothWays) {
+    AppearanceScope appearance(AppearanceName::aqua);
+    QWidget window;
+    auto* secondary =
+        styledLabel(QStringLiteral("Paused"), TextRole::caption, TextColour::secondary, &window);
+    auto* green = styledLabel(QStringLiteral("On"), TextRole::body, TextColour::green, &window);
+    const auto colourOf = [](const QLabel* label) { return label->palette().color(QPalette::WindowText); };
+    for (const AppearanceName name :
+         {AppearanceName::darkAqua, AppearanceName::aqua, AppearanceName::darkAqua, AppearanceName::none}) {
+        appearance.set(name);
+        const QPalette palette = QApplication::palette();
+        EXPECT_EQ(colourOf(secondary), textColour(palette, TextColour::secondary)) << int(name);
+        EXPECT_EQ(colourOf(green), textColour(palette, TextColour::green)) << int(name);
+        EXPECT_EQ(secondary->palette().color(QPalette::Window), palette.color(QPalette::Window));
+    }
+}
