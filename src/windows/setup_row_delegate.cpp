@@ -3,6 +3,7 @@
 #include "engine/wallpapers.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
+#include "menubar/text_style.h"
 #include "platform/executor.h"
 #include "windows/setups_page.h"
 #include "windows/symbol_image.h"

@@ -1,5 +1,6 @@
 #include "windows/setups_list_model.h"
 
+#include "menubar/text_style.h"
 #include "windows/relative_date.h"
 #include "windows/setups_page.h"
 
@@ -23,15 +24,6 @@ QString countText(qsizetype count) {
 constexpr qsizetype toolTipLimit = 500;
 
 } // namespace
-
-QString boundedText(const QString& text, qsizetype limit) {
-    if (text.size() <= limit)
-        return text;
-    qsizetype kept = limit;
-    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
-        --kept;
-    return text.first(kept) + QChar(0x2026);
-}
 
 QString setupSummary(const DisplaySetup& setup) {
     const auto target = setup.targetDisplay();

@@ -37,8 +37,5 @@ private:
 QString setupSummary(const DisplaySetup& setup);
 // "In use now", or "Last used " and the date relative to now.
 QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now);
-// `text` cut to `limit` UTF-16 units (never half a surrogate pair) with "…" when it was longer, so
-// that measuring it costs little whatever its length.
-QString boundedText(const QString& text, qsizetype limit);
 
 } // namespace plenthorn

@@ -1,5 +1,6 @@
 #include "windows/setups_page.h"
 
+#include "menubar/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/setup_row_delegate.h"
 
