@@ -11,13 +11,8 @@ namespace plenthorn {
 
 namespace {
 
-// Without a translation Qt leaves "(s)" as written, so English spells out its two forms itself.
 QString countText(qsizetype count) {
-    const int n = static_cast<int>(count);
-    const QString translated = SetupsPage::tr("%n display(s)", nullptr, n);
-    if (translated != QStringLiteral("%1 display(s)").arg(n))
-        return translated;
-    return n == 1 ? QStringLiteral("1 display") : QStringLiteral("%1 displays").arg(n);
+    return SetupsPage::tr("%n display(s)", nullptr, static_cast<int>(count));
 }
 
 // Long enough to fill any tool tip, short enough to lay out at once.

@@ -5,6 +5,7 @@
 #include "app/entry/quit_on_signals.h"
 #include "platform/host/qt_executor.h"
 #include "platform/host/single_instance.h"
+#include "windows/translations.h"
 
 #include <QApplication>
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Plenthorn"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_STRING));
     QApplication::setQuitOnLastWindowClosed(false);
+    plenthorn::installTranslations(&application);
     plenthorn::QuitOnSignals quitOnSignals;
 
     const plenthorn::host::RuntimeFolder folder = plenthorn::host::userRuntimeFolder();
