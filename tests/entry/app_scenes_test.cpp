@@ -10,6 +10,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gmock/gmock.h>
 
 // QEvent lets a class of this name (the one Qt's own test library uses) mark an event as coming from
@@ -79,12 +81,15 @@ TEST(AppScenes, LaunchOpensTheWelcomeWindowWhileOnboardingIsPendingTheSettingsWi
         ASSERT_NE(w.scenes->menuBar().labelWindow(), nullptr);
         EXPECT_TRUE(w.scenes->menuBar().labelWindow()->isVisible()) << c.name;
         EXPECT_FALSE(w.scenes->menuBar().isPanelShown()) << c.name;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         if (QWidget* welcome = w.shown(windowID::welcome)) {
             EXPECT_EQ(welcome->windowTitle(), QStringLiteral("Welcome to Plenthorn"));
             EXPECT_TRUE(welcome->windowFlags().testFlag(Qt::FramelessWindowHint));
+            EXPECT_EQ(welcome->frameGeometry().center(), screen.center()) << c.name;
         }
         if (QWidget* settings = w.shown(windowID::settings)) {
             EXPECT_EQ(settings->windowTitle(), QStringLiteral("Plenthorn"));
+            EXPECT_LE((settings->frameGeometry().center() - screen.center()).manhattanLength(), 4) << c.name;
         }
     }
 }

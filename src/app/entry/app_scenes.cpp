@@ -27,8 +27,8 @@ WindowContext contextOf(const SceneServices& s) {
 AppScenes::AppScenes(SceneServices services, QObject* parent)
     : QObject(parent), m_context(contextOf(services)),
       m_windows(std::make_unique<SceneWindows>(services.platform.log)) {
-    m_windows->declare(windowID::settings,
-                       {tr("Plenthorn"), [this] { return makeSettings(); }, false, false});
+    // Centred too: left to the window manager, it can land partly off a small screen.
+    m_windows->declare(windowID::settings, {tr("Plenthorn"), [this] { return makeSettings(); }, true, false});
     m_windows->declare(windowID::welcome,
                        {tr("Welcome to Plenthorn"), [this] { return makeWelcome(); }, true, true});
     m_label = std::make_unique<MenuBarLabel>(services.model, services.updater,
