@@ -7,7 +7,10 @@
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace plenthorn {
@@ -16,11 +19,52 @@ namespace {
 
 constexpr SymbolTileLook noticeTile{32, 8, 17};
 
+// Paints a prominent button as a filled capsule of the accent colour: the style's own bevel lightens
+// the fill until white text no longer reads on it.
+class ProminentPainter : public QObject {
+public:
+    explicit ProminentPainter(QPushButton* button) : QObject(button), m_button(button) {
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint || !m_button->property("prominent").toBool())
+            return false;
+        paint();
+        return true;
+    }
+
+private:
+    void paint() {
+        QPainter p(m_button);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPalette& pal = m_button->palette();
+        const bool enabled = m_button->isEnabled();
+        QColor fill = enabled ? pal.color(QPalette::Button) : QColor(128, 128, 128, 90);
+        if (m_button->isDown())
+            fill = fill.darker(115);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(m_button->rect()).adjusted(1, 1, -1, -1), 6, 6);
+        p.setPen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.setFont(m_button->font());
+        p.drawText(m_button->rect(), Qt::AlignCenter | Qt::TextShowMnemonic, m_button->text());
+    }
+
+    QPushButton* m_button;
+};
+
 } // namespace
+
+void paintProminent(QPushButton* button) {
+    new ProminentPainter(button);
+}
 
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setDefault(true);
+    button->setProperty("prominent", true);
+    paintProminent(button);
     followPalette(button, [](QPalette& own, const QPalette& inherited) {
         for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             own.setColor(group, QPalette::Button, inherited.color(group, QPalette::Highlight));

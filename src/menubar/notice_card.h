@@ -58,6 +58,9 @@ private:
 };
 
 // The prominent bordered button: filled with the accent colour; `small` is the small control size.
+// Its own painting: a filled rounded rectangle of its palette's button colour and button text, while
+// its "prominent" property is true.
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent = nullptr);
+void paintProminent(QPushButton* button);
 
 } // namespace plenthorn

@@ -42,14 +42,30 @@ void SymbolTile::paintEvent(QPaintEvent*) {
 
 SymbolView::SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent)
     : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(std::move(colour)) {
-    const int side = static_cast<int>(std::ceil(pointSize * 1.1));
+    fitSize();
+}
+
+SymbolView::SymbolView(QString symbol, double pointSize, TextColour colour, QWidget* parent)
+    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(colour) {
+    fitSize();
+}
+
+void SymbolView::fitSize() {
+    const int side = static_cast<int>(std::ceil(m_pointSize * 1.1));
     setFixedSize(side, side);
+}
+
+QColor SymbolView::colour() const {
+    if (const auto* fixed = std::get_if<QColor>(&m_colour))
+        return *fixed;
+    return textColour(palette(), std::get<TextColour>(m_colour),
+                      isEnabled() ? QPalette::Active : QPalette::Disabled);
 }
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(systemSymbolPath(m_symbol, m_pointSize).translated(QRectF(rect()).center()), m_colour);
+    p.fillPath(systemSymbolPath(m_symbol, m_pointSize).translated(QRectF(rect()).center()), colour());
 }
 
 SidebarIcon::SidebarIcon(QString symbol, QColor colour, QWidget* parent)

@@ -1,8 +1,12 @@
 #pragma once
 // A white symbol centred on a rounded tile filled with a soft gradient of one colour: the icon of a
 // notice card and of each settings sidebar row (SidebarIcon, 18 × 18 points).
+#include "menubar/text_style.h"
+
 #include <QColor>
 #include <QWidget>
+
+#include <variant>
 
 class QPainter;
 
@@ -33,20 +37,26 @@ private:
     SymbolTileLook m_look;
 };
 
-// A lone symbol in one colour, in a square of its point size.
+// A lone symbol in one colour, in a square of its point size: a fixed colour, or a text colour taken
+// from the palette when painted, so it follows a theme switch.
 class SymbolView : public QWidget {
     Q_OBJECT
 public:
     SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent = nullptr);
+    SymbolView(QString symbol, double pointSize, TextColour colour, QWidget* parent = nullptr);
     const QString& symbol() const { return m_symbol; }
+    // The colour it paints in now.
+    QColor colour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitSize();
+
     QString m_symbol;
     double m_pointSize;
-    QColor m_colour;
+    std::variant<QColor, TextColour> m_colour;
 };
 
 class SidebarIcon : public SymbolTile {

@@ -92,10 +92,14 @@ double pointSize(TextRole role) {
 
 // Points are logical pixels here, as in every other size of the views.
 QFont textFont(TextRole role, const QFont& base, std::optional<QFont::Weight> weight) {
-    QFont font = base;
     const RoleLook l = look(role);
-    font.setPixelSize(static_cast<int>(l.size));
-    font.setWeight(weight.value_or(l.weight));
+    return systemFont(l.size, weight.value_or(l.weight), base);
+}
+
+QFont systemFont(double size, QFont::Weight weight, const QFont& base) {
+    QFont font = base;
+    font.setPixelSize(static_cast<int>(size));
+    font.setWeight(weight);
     return font;
 }
 

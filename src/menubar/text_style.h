@@ -31,6 +31,8 @@ enum class TextColour { primary, secondary, tertiary, accent, green, red };
 double pointSize(TextRole role);
 // The role's font on `base` (its family), at the role's size and weight; `weight` overrides the weight.
 QFont textFont(TextRole role, const QFont& base = QFont(), std::optional<QFont::Weight> weight = {});
+// The font of `base` at a size a view fixes itself (points), for the few texts that have no role.
+QFont systemFont(double size, QFont::Weight weight, const QFont& base = QFont());
 // The colour of `colour` for text drawn on `palette`'s window, in `group`.
 QColor textColour(const QPalette& palette, TextColour colour, QPalette::ColorGroup group = QPalette::Active);
 

@@ -27,7 +27,7 @@ UpdateBanner::UpdateBanner(const Updater::Pending& pending, const QString& appVe
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
     row->addWidget(new SymbolView(QStringLiteral("arrow.down.circle.fill"), pointSize(TextRole::title2),
-                                  systemColour::accent(*this), this));
+                                  TextColour::accent, this));
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     column->addWidget(m_title);

@@ -1,5 +1,8 @@
 #include "windows/form_parts.h"
 
+#include "menubar/notice_card.h"
+
+#include <QApplication>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -140,14 +143,45 @@ QScrollArea* formScroller(QWidget* content) {
     return scroller;
 }
 
+namespace {
+
+constexpr QPalette::ColorGroup buttonGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+// The button's fill and text from what it inherits: the accent and its text when prominent (a
+// disabled one keeps the standard look), else the standard button colours.
+void deriveButton(const QPushButton* button, QPalette& own, const QPalette& inherited) {
+    const bool prominent = isProminent(button);
+    for (const auto group : buttonGroups) {
+        const bool accent = prominent && group != QPalette::Disabled;
+        own.setColor(group, QPalette::Button,
+                     inherited.color(group, accent ? QPalette::Highlight : QPalette::Button));
+        own.setColor(group, QPalette::ButtonText,
+                     inherited.color(group, accent ? QPalette::HighlightedText : QPalette::ButtonText));
+    }
+}
+
+QPalette inheritedPalette(const QWidget* widget) {
+    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
+    return parent ? parent->palette() : QApplication::palette(widget);
+}
+
+} // namespace
+
+// Palette roles rather than a style sheet: a style sheet keeps the colours of the theme it was
+// polished in, and the look changes whenever the palette does.
 void setProminent(QPushButton* button, bool prominent) {
+    const bool following = button->property("prominent").isValid();
     button->setProperty("prominent", prominent);
-    button->setStyleSheet(prominent
-                              ? QStringLiteral("QPushButton { background: palette(highlight); color: "
-                                               "palette(highlighted-text); border-radius: 6px; padding: 4px "
-                                               "14px; } QPushButton:disabled { background: "
-                                               "rgba(128,128,128,90); }")
-                              : QString());
+    if (!following) {
+        paintProminent(button);
+        followPalette(button, [button](QPalette& own, const QPalette& inherited) {
+            deriveButton(button, own, inherited);
+        });
+        return;
+    }
+    QPalette own = button->palette();
+    deriveButton(button, own, inheritedPalette(button));
+    button->setPalette(own);
 }
 
 bool isProminent(const QPushButton* button) {
@@ -157,7 +191,14 @@ bool isProminent(const QPushButton* button) {
 void setLinkLook(QPushButton* button) {
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); border: none; }"));
+    // On a light background the accent is darkened a little, as links are, so that it reads.
+    followPalette(button, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : buttonGroups) {
+            const QColor accent = inherited.color(group, QPalette::Highlight);
+            const bool light = inherited.color(group, QPalette::Window).lightnessF() >= 0.5;
+            own.setColor(group, QPalette::ButtonText, light ? accent.darker(125) : accent);
+        }
+    });
 }
 
 } // namespace plenthorn

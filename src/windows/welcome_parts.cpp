@@ -4,7 +4,7 @@
 #include "menubar/menu_bar_label.h"
 #include "menubar/motion.h"
 #include "menubar/soft_shadow.h"
-#include "windows/form_parts.h"
+#include "menubar/text_style.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>
@@ -58,63 +58,13 @@ private:
 
 } // namespace
 
-QColor toneColour(const QPalette& palette, Tone tone) {
-    QColor colour = palette.color(QPalette::WindowText);
-    switch (tone) {
-    case Tone::primary:
-        break;
-    case Tone::secondary:
-        colour.setAlphaF(0.6f);
-        break;
-    case Tone::tertiary:
-        colour.setAlphaF(0.4f);
-        break;
-    }
-    return colour;
-}
-
-WelcomeLabel::WelcomeLabel(const QString& text, Tone tone, bool wraps, QWidget* parent)
-    : QLabel(parent), m_tone(tone) {
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setWordWrap(wraps);
-}
-
-QString WelcomeLabel::shownText() const {
-    if (wordWrap())
-        return text();
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-}
-
-// One line may shrink to its ellipsis; the layout then elides it rather than overflow.
-QSize WelcomeLabel::minimumSizeHint() const {
-    if (wordWrap())
-        return QLabel::minimumSizeHint();
-    const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + m.left() + m.right(),
-            QLabel::minimumSizeHint().height()};
-}
-
-void WelcomeLabel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setPen(toneColour(palette(), m_tone));
-    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) |
-                      (wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
-    p.drawText(contentsRect(), flags, shownText());
-}
-
-void WelcomeLabel::resizeEvent(QResizeEvent* event) {
-    QLabel::resizeEvent(event);
-    setToolTip(shownText() == text() ? QString() : text());
-}
-
 StepSymbol::StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent)
     : QWidget(parent), m_symbol(std::move(symbol)), m_colour(std::move(colour)), m_size(size) {
     setFixedSize(24, size);
 }
 
 QColor StepSymbol::colour() const {
-    return m_colour.value_or(toneColour(palette(), Tone::secondary));
+    return m_colour.value_or(textColour(palette(), TextColour::secondary));
 }
 
 void StepSymbol::paintEvent(QPaintEvent*) {
@@ -131,12 +81,12 @@ QWidget* makeDoneBadge(const QString& title) {
     auto* badge = new QWidget;
     auto* line = new QHBoxLayout(badge);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, 20, badge));
-    auto* text = new QLabel(badge);
-    text->setTextFormat(Qt::PlainText);
+    // The symbol a little larger than the text's size, as in a label with an icon.
+    const int symbolSize = static_cast<int>(std::lround(pointSize(TextRole::title3) * 1.3));
+    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, symbolSize, badge));
+    auto* text = new ElidedLabel(badge);
+    setTextStyle(text, TextRole::title3, TextColour::green, QFont::Medium);
     text->setText(title);
-    setFontSize(text, 15, QFont::Medium);
-    text->setStyleSheet(QStringLiteral("color: rgb(52,199,89);"));
     line->addWidget(text);
     return badge;
 }
@@ -156,12 +106,14 @@ ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, co
     line->setContentsMargins(0, 10, 0, 10);
     line->setSpacing(12);
     line->addWidget(new StepSymbol(m_icon.symbol, m_icon.color, 17, this));
-    m_title = new WelcomeLabel(title, Tone::primary, true, this);
+    m_title = styledLabel(title, TextRole::body, TextColour::primary, this, true);
     line->addWidget(m_title, 1);
     line->addSpacing(8);
     if (detail) {
         if (auto* label = qobject_cast<QLabel*>(detail))
-            setFontSize(label, 11);
+            setTextStyle(label, TextRole::callout, TextColour::secondary);
+        else
+            detail->setFont(textFont(TextRole::callout, detail->font()));
         line->addWidget(detail);
     }
 }
@@ -254,7 +206,7 @@ MenuBarPreview::MenuBarPreview(Executor& executor, DockEdge edge, std::function<
       m_clock(menuBarClockText(m_now(), QLocale())),
       m_ticker(new AnimationTicker(this, [this] { return isVisible(); })) {
     setFixedSize(400 + 2 * shadowMargin, 30 + 2 * shadowMargin);
-    setFontSize(this, 13, QFont::Medium);
+    setFont(systemFont(13, QFont::Medium, font()));
     m_ticker->setFrameRect([this] { return ringRect(); });
     m_ticker->setFrameInterval(33); // a soft 1.4 s fade: 30 frames a second look the same, at half the cost
 }
@@ -355,8 +307,8 @@ QPixmap MenuBarPreview::paintLayer() const {
     p.setPen(QPen(faint, 0.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(bar, 8, 8);
-    const QColor text = toneColour(pal, Tone::primary);
-    const QColor secondary = toneColour(pal, Tone::secondary);
+    const QColor text = textColour(pal, TextColour::primary);
+    const QColor secondary = textColour(pal, TextColour::secondary);
     const double iconTop = barRect().top() + 7;
     p.drawPixmap(QPointF(barRect().left() + 14, iconTop),
                  symbolImage(QStringLiteral("line.3.horizontal"), text, 16, ratio));

@@ -1,7 +1,7 @@
 #pragma once
-// The building blocks of the welcome window's steps: labels and symbols coloured from the palette
-// when painted (so a theme switch reaches them), the tinted step icon, the "done" badge, the checklist
-// row, the step dots and the miniature menu bar.
+// The building blocks of the welcome window's steps: symbols coloured from the palette when painted
+// (so a theme switch reaches them), the tinted step icon, the "done" badge, the checklist row, the
+// step dots and the miniature menu bar. Texts use the roles of menubar/text_style.h.
 #include "engine/dock_style.h"
 #include "platform/executor.h"
 
@@ -17,31 +17,7 @@ namespace plenthorn {
 
 class AnimationTicker;
 
-// How strongly a text or symbol shows against the window: the palette's text colour at full, medium
-// or low opacity.
-enum class Tone { primary, secondary, tertiary };
-QColor toneColour(const QPalette& palette, Tone tone);
-
-// Plain text in a tone of the palette's text colour. One line that does not fit ends in "…" and
-// shows the whole text as its tooltip; a wrapping label wraps instead.
-class WelcomeLabel : public QLabel {
-    Q_OBJECT
-public:
-    WelcomeLabel(const QString& text, Tone tone, bool wraps, QWidget* parent = nullptr);
-    Tone tone() const { return m_tone; }
-    // The text as painted: elided when it does not fit one line.
-    QString shownText() const;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    Tone m_tone;
-};
-
-// A system symbol at `size`, in a fixed colour or in a tone of the palette's text colour.
+// A system symbol at `size`, in a fixed colour or in the palette's secondary text colour.
 class StepSymbol : public QWidget {
     Q_OBJECT
 public:
@@ -73,7 +49,8 @@ ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol);
 class ChecklistRow : public QWidget {
     Q_OBJECT
 public:
-    // `detail` may be null.
+    // `detail` may be null; a label in it takes the callout role in the secondary colour, any other
+    // widget the callout font.
     ChecklistRow(bool isDone, const std::optional<QString>& symbol, const QString& title, QWidget* detail,
                  QWidget* parent = nullptr);
     const ChecklistIcon& icon() const { return m_icon; }

@@ -16,17 +16,19 @@ namespace plenthorn {
 
 namespace {
 
-// A centred text; `pointSize` 0 keeps the body size.
-QLabel* centred(const QString& text, Tone tone, bool wraps, double pointSize,
-                QFont::Weight weight = QFont::Normal) {
-    auto* label = new WelcomeLabel(text, tone, wraps);
+// A centred text in a role; a text that does not wrap ends in "…" when it does not fit.
+QLabel* centred(const QString& text, TextRole role, TextColour colour, bool wraps) {
+    QLabel* label =
+        wraps ? styledLabel(text, role, colour, nullptr, true) : new ElidedLabel(text, role, colour);
     label->setAlignment(Qt::AlignHCenter);
-    setFontSize(label, pointSize, weight);
     return label;
 }
 
+// The steps' titles: the system font at a size of their own, bold, centred, wrapping.
 QLabel* heading(const QString& text, double size) {
-    return centred(text, Tone::primary, true, size, QFont::Bold);
+    QLabel* label = centred(text, TextRole::title, TextColour::primary, true);
+    label->setFont(systemFont(size, QFont::Bold, label->font()));
+    return label;
 }
 
 // The checklist's backing: the text colour at a trace, from the palette when painted.
@@ -60,6 +62,13 @@ protected:
     }
 };
 
+// A checklist row's detail: one line, styled by the row.
+QLabel* detailText(const QString& text) {
+    auto* label = new ElidedLabel;
+    label->setText(text);
+    return label;
+}
+
 QVBoxLayout* column(QWidget* owner) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,7 +96,7 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
     add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
     add(layout,
         centred(tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."),
-                Tone::secondary, true, 15),
+                TextRole::title3, TextColour::secondary, true),
         6);
     WallClock& clock = context.platform.wallClock;
     m_preview = new MenuBarPreview(
@@ -97,17 +106,18 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
     // The preview's shadow margins are part of the spacing around it.
     add(layout, m_preview, 30 - MenuBarPreview::shadowMargin);
     layout->addSpacing(16 - MenuBarPreview::shadowMargin);
-    add(layout, centred(tr("Plenthorn lives in the menu bar"), Tone::primary, false, 0, QFont::DemiBold));
+    add(layout,
+        centred(tr("Plenthorn lives in the menu bar"), TextRole::headline, TextColour::primary, false));
     add(layout,
         centred(tr("It has no Dock icon or main window. Click this icon at the top of your "
                    "screen any time to tholm the Dock, switch displays, or open settings."),
-                Tone::secondary, true, 11),
+                TextRole::callout, TextColour::secondary, true),
         6);
     add(layout,
         centred(tr("Don’t see it? On Macs with a notch, a crowded menu bar can hide icons "
                    "behind the camera. Hold ⌘ and drag icons to rearrange them, or remove ones "
                    "you don’t need."),
-                Tone::tertiary, true, 10),
+                TextRole::caption, TextColour::tertiary, true),
         6 + 2);
     layout->addStretch(1);
 }
@@ -121,8 +131,8 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
         centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
                    "displays from summoning the Dock and to find where the Dock is — it never reads what "
                    "you type or what’s on screen.")
-                    .arg(privacyPaneName(context.platform.system)),
-                Tone::secondary, true, 0),
+                    .arg(breakableText(privacyPaneName(context.platform.system))),
+                TextRole::body, TextColour::secondary, true),
         8);
     layout->addSpacing(28);
     m_granted = makeDoneBadge(tr("Access granted"));
@@ -136,7 +146,8 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     m_grant->setMinimumHeight(32);
     m_openPane = new QPushButton(literalTitle(tr("Open Privacy & Security")), m_actions);
     setLinkLook(m_openPane);
-    QLabel* updates = centred(tr("This page updates as soon as access is on."), Tone::tertiary, false, 10);
+    QLabel* updates = centred(tr("This page updates as soon as access is on."), TextRole::caption,
+                              TextColour::tertiary, false);
     actions->addWidget(m_grant, 0, Qt::AlignHCenter);
     actions->addWidget(m_openPane, 0, Qt::AlignHCenter);
     actions->addSpacing(4);
@@ -161,7 +172,7 @@ ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent),
     add(layout, heading(tr("You’re all set"), 24), 14);
     add(layout,
         centred(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),
-                Tone::secondary, true, 11),
+                TextRole::callout, TextColour::secondary, true),
         6);
     layout->addSpacing(22);
     m_card = new Card(this);
@@ -201,14 +212,12 @@ void ReadyStep::rebuild() {
     const AppModel& model = m_context.model;
     const bool trusted = model.isTrusted();
     card->addWidget(
-        new ChecklistRow(trusted, std::nullopt, privacyPaneName(m_context.platform.system),
-                         new WelcomeLabel(trusted ? tr("On") : tr("Needed to keep the Dock in place."),
-                                          Tone::secondary, false),
-                         m_card));
+        new ChecklistRow(trusted, std::nullopt, breakableText(privacyPaneName(m_context.platform.system)),
+                         detailText(trusted ? tr("On") : tr("Needed to keep the Dock in place.")), m_card));
     card->addWidget(new Divider(m_card));
     QWidget* spacesDetail = nullptr;
     if (model.separateSpaces()) {
-        spacesDetail = new WelcomeLabel(tr("On"), Tone::secondary, false);
+        spacesDetail = detailText(tr("On"));
     } else {
         auto* open = new QPushButton(literalTitle(tr("Open Desktop & Dock")));
         setLinkLook(open);
@@ -234,7 +243,7 @@ QWidget* ReadyStep::launchRow() {
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(12);
     line->addWidget(new StepSymbol(QStringLiteral("power"), std::nullopt, 15, row));
-    line->addWidget(new WelcomeLabel(tr("Launch at login"), Tone::primary, false, row), 1);
+    line->addWidget(new ElidedLabel(tr("Launch at login"), TextRole::body, TextColour::primary, row), 1);
     line->addSpacing(8);
     m_launchAtLogin = new QCheckBox(row);
     m_launchAtLogin->setAccessibleName(tr("Launch at login"));

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include <cmath>
 #include <tuple>
 
 using namespace plenthorn;
@@ -274,97 +273,4 @@ TEST_F(WindowTest, APulseFrameRepaintsOnlyTheRingAndTheMenuGlyphIsNeutral) {
     // The glyph at the bar's leading end is the three-line menu symbol, drawn from the cache.
     const QPixmap glyph = symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16);
     EXPECT_EQ(glyph.cacheKey(), symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16).cacheKey());
-}
-
-namespace {
-
-double luminance(const QColor& c) {
-    const auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-// The contrast ratio of `text` (possibly translucent) drawn over `background`.
-double contrast(const QColor& text, const QColor& background) {
-    const double a = text.alphaF();
-    const QColor shown =
-        QColor::fromRgbF(static_cast<float>(text.redF() * a + background.redF() * (1 - a)),
-                         static_cast<float>(text.greenF() * a + background.greenF() * (1 - a)),
-                         static_cast<float>(text.blueF() * a + background.blueF() * (1 - a)));
-    const double l1 = luminance(shown), l2 = luminance(background);
-    return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
-
-QPalette themePalette(bool dark) {
-    QPalette palette;
-    const QColor window = dark ? QColor(40, 40, 42) : QColor(236, 236, 236);
-    const QColor text = dark ? QColor(245, 245, 245) : QColor(20, 20, 20);
-    for (auto role : {QPalette::Window, QPalette::Button})
-        palette.setColor(role, window);
-    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : Qt::white);
-    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
-    return palette;
-}
-
-class WelcomeTheme : public WindowTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {
-protected:
-    ~WelcomeTheme() override { QApplication::setPalette(m_saved); }
-
-private:
-    QPalette m_saved = QApplication::palette();
-};
-
-} // namespace
-
-// Every text of every step stays readable when the theme changes while the window is open, is plain
-// text, and fits its width or ends in "…" with the whole text as its tooltip.
-TEST_P(WelcomeTheme, TextsFollowTheThemeAndFit) {
-    const auto [step, startsDark] = GetParam();
-    w.desktop.accessibility().setTrusted(false);
-    w.desktop.operatingSystem().setVersion({27, 0, 0}); // a long privacy pane name
-    w.model->refreshStatus();
-    QApplication::setPalette(themePalette(startsDark));
-    OnboardingWindow window(*w.context, [] {});
-    window.go(step);
-    window.show();
-    QCoreApplication::sendPostedEvents();
-    QApplication::setPalette(themePalette(!startsDark));
-    QCoreApplication::sendPostedEvents();
-    const QColor background = window.palette().color(QPalette::Window);
-    const auto labels = window.stepPage()->findChildren<WelcomeLabel*>();
-    ASSERT_FALSE(labels.isEmpty());
-    for (const WelcomeLabel* label : labels) {
-        if (!label->isVisible())
-            continue;
-        const std::string text = label->text().toStdString();
-        EXPECT_GT(contrast(toneColour(label->palette(), label->tone()), background), 2.5) << text;
-        EXPECT_EQ(label->textFormat(), Qt::PlainText) << text;
-        if (label->wordWrap())
-            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << text;
-        else
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->shownText()),
-                      label->contentsRect().width())
-                << text;
-        EXPECT_TRUE(window.rect().contains(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())))
-            << text;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(StepsAndThemes, WelcomeTheme,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Bool()));
-
-TEST(WelcomeLabel, AOneLineTextThatDoesNotFitEndsInAnEllipsisWithTheWholeTextAsTooltip) {
-    // Outside text, markup-like included, is shown as it is.
-    const QString outside = QString(100, QLatin1Char('W')) + QStringLiteral("<b>x</b>");
-    WelcomeLabel label(outside, Tone::secondary, false);
-    label.resize(200, 20);
-    label.show();
-    EXPECT_TRUE(label.shownText().endsWith(QStringLiteral("…")));
-    EXPECT_EQ(label.toolTip(), outside);
-    EXPECT_LT(label.minimumSizeHint().width(), 200) << "a layout may shrink it";
-    label.resize(label.sizeHint().width() + 10, 20);
-    EXPECT_EQ(label.shownText(), outside);
-    EXPECT_TRUE(label.toolTip().isEmpty());
 }

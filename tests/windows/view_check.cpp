@@ -137,6 +137,22 @@ void checkList(const QListWidget* list, const QWidget* window, const QImage& ima
     }
 }
 
+// A push button's text on its own fill (inside its frame): a prominent or link look must follow the
+// palette as the theme changes.
+void checkButtonContrast(const QPushButton* button, const QWidget* window, const QImage& image,
+                         const TextCheckOptions& options, QList<TextFault>& faults) {
+    if (!button->isEnabled())
+        return;
+    const QRect inner = inWindow(button, window).adjusted(3, 3, -3, -3);
+    const QColor behind = backgroundIn(image, inner);
+    const QColor text = composite(button->palette().color(QPalette::ButtonText), behind);
+    if (const double ratio = contrastRatio(text, behind); ratio < options.minimumContrast)
+        faults.append(
+            {button, describe(button, button->text()) + QStringLiteral(" contrast %1 (text %2 on %3)")
+                                                            .arg(ratio, 0, 'f', 2)
+                                                            .arg(text.name(), behind.name())});
+}
+
 } // namespace
 
 double contrastRatio(const QColor& a, const QColor& b) {
@@ -171,6 +187,8 @@ QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
             add(button, button->text(), " lies outside the window's visible area");
         if (qobject_cast<const QPushButton*>(button) && button->width() < button->sizeHint().width())
             add(button, button->text(), " is narrower than its text");
+        if (const auto* push = qobject_cast<const QPushButton*>(button))
+            checkButtonContrast(push, window, image, options, faults);
     }
     for (const QComboBox* box : window->findChildren<QComboBox*>())
         if (box->isVisible() && !isFullyShown(box, window))

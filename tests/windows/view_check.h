@@ -1,7 +1,7 @@
 #pragma once
 // Checks of what a shown window really presents, for any view: every visible text fits or is elided,
 // lies inside the window's visible area, is plain text when it shows outside text, and reads against
-// what is painted behind it.
+// what is painted behind it (labels, list rows and push buttons on their own fill).
 #include <QColor>
 #include <QList>
 #include <QPalette>

@@ -1,24 +1,39 @@
-// Every view as a user meets it: the panel and each settings page, built in light and in dark with
-// outside texts that are long or look like markup, checked, switched to the other theme while open and
-// checked again (see view_check.h for what is checked).
+// Every view as a user meets it: the panel, each settings page and each welcome step, built in light
+// and in dark with outside texts that are long or look like markup, checked, switched to the other
+// theme while open and checked again (see view_check.h for what is checked).
 #include "app/app_appearance.h"
 #include "menubar/menu_panel.h"
+#include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 #include "windows/setups_page.h"
 #include "windows/view_check.h"
 #include "windows/window_fixture.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
 
 namespace {
 
-enum class View { panel, dock, setups, general, about };
+enum class View {
+    panel,
+    dock,
+    setups,
+    general,
+    about,
+    welcome,
+    permission,
+    permissionGranted,
+    ready,
+    readyDone
+};
 enum class Outside { long100, markup, entity };
 
 struct ViewCase {
@@ -59,6 +74,30 @@ void nameDisplays(WindowWorld& w, const QString& text) {
     w.executor.runUntilIdle();
 }
 
+// The system's name of the privacy pane is outside text too, as the welcome steps show it.
+class PaneNameTranslator : public QTranslator {
+public:
+    explicit PaneNameTranslator(QString name) : m_name(std::move(name)) {
+        QCoreApplication::installTranslator(this);
+    }
+    ~PaneNameTranslator() override { QCoreApplication::removeTranslator(this); }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        const QByteArray s(source);
+        const bool paneName = s == "Accessibility" || s == "Device Control and Data Access";
+        return qstrcmp(context, "SystemHelpers") == 0 && paneName ? m_name : QString();
+    }
+
+private:
+    QString m_name;
+};
+
+// The welcome steps show the most while nothing is in place yet; the granted and done states have
+// their own rows.
+bool everythingInPlace(View view) {
+    return view == View::permissionGranted || view == View::readyDone;
+}
+
 void feedOutsideText(WindowWorld& w, const QString& text) {
     const auto setup = w.model->activeSetup();
     ASSERT_TRUE(setup.has_value());
@@ -83,8 +122,36 @@ SettingsPage pageOf(View view) {
     }
 }
 
-// The window the user sees: the settings window on the page, or the panel in its popup.
+int stepOf(View view) {
+    switch (view) {
+    case View::welcome:
+        return 0;
+    case View::permission:
+    case View::permissionGranted:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
+    const bool inPlace = everythingInPlace(view);
+    w.desktop.accessibility().setTrusted(inPlace);
+    w.desktop.dock().setDisplaysHaveSeparateSpaces(inPlace);
+    w.model->refreshStatus();
+    w.executor.runUntilIdle();
+    auto window = std::make_unique<OnboardingWindow>(*w.context, [] {});
+    window->show();
+    window->go(stepOf(view));
+    w.executor.advance(seconds(2)); // past the pages' slide
+    return window;
+}
+
+// The window the user sees: the settings window on the page, the welcome window on the step, or the
+// panel in its popup.
 std::unique_ptr<QWidget> openView(View view, WindowWorld& w, SettingsNavigation& navigation) {
+    if (view >= View::welcome)
+        return openWelcome(view, w);
     if (view != View::panel) {
         navigation.setPage(pageOf(view));
         auto window = std::make_unique<SettingsWindow>(*w.context, navigation);
@@ -125,6 +192,9 @@ QStringList faultsOf(QWidget* window, const QString& outside, const char* moment
 TEST_P(ViewCheck, EveryTextFitsIsPlainAndReadsInBothThemes) {
     const ViewCase c = GetParam();
     const QString outside = outsideText(c.outside);
+    std::optional<PaneNameTranslator> paneName;
+    if (c.view >= View::welcome)
+        paneName.emplace(outside);
     apply(c.theme);
     WindowWorld w([&](WindowWorld& world) { nameDisplays(world, outside); });
     feedOutsideText(w, outside);
@@ -144,7 +214,8 @@ TEST_P(ViewCheck, EveryTextFitsIsPlainAndReadsInBothThemes) {
 
 std::vector<ViewCase> allCases() {
     std::vector<ViewCase> cases;
-    for (View view : {View::panel, View::dock, View::setups, View::general, View::about})
+    for (View view : {View::panel, View::dock, View::setups, View::general, View::about, View::welcome,
+                      View::permission, View::permissionGranted, View::ready, View::readyDone})
         for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua})
             for (Outside outside : {Outside::long100, Outside::markup, Outside::entity})
                 cases.push_back({view, theme, outside});
@@ -152,11 +223,13 @@ std::vector<ViewCase> allCases() {
 }
 
 std::string caseName(const ::testing::TestParamInfo<ViewCase>& info) {
-    static const char* views[] = {"Panel", "DockPage", "SetupsPage", "GeneralPage", "AboutPage"};
+    static const char* views[] = {"Panel",     "DockPage",    "SetupsPage",     "GeneralPage",
+                                  "AboutPage", "WelcomeStep", "PermissionStep", "PermissionGranted",
+                                  "ReadyStep", "ReadyDone"};
     static const char* outsides[] = {"Long", "Markup", "Entity"};
     const ViewCase& c = info.param;
     return std::string(views[int(c.view)]) + (c.theme == AppearanceName::darkAqua ? "Dark" : "Light") +
            outsides[int(c.outside)];
 }
 
-INSTANTIATE_TEST_SUITE_P(PanelAndPages, ViewCheck, ::testing::ValuesIn(allCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(PanelPagesAndSteps, ViewCheck, ::testing::ValuesIn(allCases()), caseName);
