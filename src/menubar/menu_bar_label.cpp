@@ -1,6 +1,7 @@
 #include "menubar/menu_bar_label.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -102,6 +103,7 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
           &AppModel::isTholmEnabledChanged})
         connect(&model, signal, this, &MenuBarLabel::refresh);
     connect(&updater, &Updater::pendingChanged, this, &MenuBarLabel::refresh);
+    qApp->installEventFilter(this);
     refresh();
     if (m_tray)
         m_tray->show();
@@ -126,6 +128,12 @@ QString MenuBarLabel::accessibilityLabel() const {
 void MenuBarLabel::openWindowAndActivate(const QString& identifier) {
     emit openWindowRequested(identifier);
     m_application.activate();
+}
+
+bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+        refresh();
+    return false;
 }
 
 void MenuBarLabel::refresh() {

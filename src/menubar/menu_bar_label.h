@@ -55,6 +55,10 @@ Q_SIGNALS:
     // The picture or its label changed.
     void changed();
 
+protected:
+    // The tint follows the application's palette: a theme change redraws the picture.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
 

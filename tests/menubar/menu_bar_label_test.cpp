@@ -1,7 +1,9 @@
 // The menu-bar picture per edge, Dock state and pending update, its cache, and the two window requests.
+#include "app/app_appearance.h"
 #include "app/model_fixture.h"
 #include "menubar/menu_bar_label.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
@@ -96,6 +98,29 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
     framework.findUpdate(UpdateItem{QStringLiteral("1.4"), QStringLiteral("42")});
     EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, false, true).cacheKey());
     EXPECT_EQ(label.accessibilityLabel(), "Plenthorn, update available");
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {
+    AppModel& model = w.started();
+    MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
+    const QPalette before = QApplication::palette();
+    const auto tint = [&label] {
+        const QImage image = label.icon().pixmap(QSize(20, 16)).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255)
+                    return QColor(image.pixel(x, y));
+        return QColor();
+    };
+    int changes = 0;
+    QObject::connect(&label, &MenuBarLabel::changed, [&] { ++changes; });
+    for (const AppearanceName name : {AppearanceName::darkAqua, AppearanceName::aqua}) {
+        QApplication::setPalette(appearancePalette(name, before));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(tint(), QApplication::palette().color(QPalette::WindowText)) << int(name);
+    }
+    QApplication::setPalette(before);
     EXPECT_GE(changes, 2);
 }
 

@@ -88,3 +88,23 @@ TEST(TextColour, FollowsTheThemeBothWays) {
         EXPECT_EQ(secondary->palette().color(QPalette::Window), palette.color(QPalette::Window));
     }
 }
+
+TEST(TextColour, AWidgetBuiltInEitherThemeKeepsOnlyItsTextColourAsItsOwn) {
+    for (const AppearanceName first : {AppearanceName::aqua, AppearanceName::darkAqua}) {
+        AppearanceScope appearance(first);
+        QWidget window;
+        auto* label =
+            styledLabel(QStringLiteral("Paused"), TextRole::caption, TextColour::secondary, &window);
+        setTextColour(&window, TextColour::secondary); // a window with a colour of its own, as the panel's
+        window.show();
+        const AppearanceName other =
+            first == AppearanceName::aqua ? AppearanceName::darkAqua : AppearanceName::aqua;
+        appearance.set(other);
+        const QPalette palette = QApplication::palette();
+        for (const QWidget* widget : {static_cast<QWidget*>(label), &window}) {
+            EXPECT_EQ(widget->palette().color(QPalette::Window), palette.color(QPalette::Window))
+                << int(first);
+            EXPECT_EQ(widget->palette().color(QPalette::Base), palette.color(QPalette::Base)) << int(first);
+        }
+    }
+}
