@@ -68,7 +68,7 @@ PermissionRow permissionRow(const QString& title, const QString& detail, const Q
     auto* action = new QPushButton(actionTitle, value);
     line->addWidget(granted);
     line->addWidget(action);
-    return {labelledRow(title, detail, value), granted, action};
+    return {labelledRow(title, detail, value, true), granted, action};
 }
 
 void showGranted(const PermissionRow& row, bool isGranted) {

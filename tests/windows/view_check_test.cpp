@@ -176,14 +176,12 @@ protected:
     QPalette m_system;
 };
 
-// The faults of the open window, as lines; those inside the Setups page go to `setupsFaults`.
-QStringList faultsOf(QWidget* window, const QString& outside, const char* moment, QStringList& setupsFaults) {
+// The faults of the open window, as lines.
+QStringList faultsOf(QWidget* window, const QString& outside, const char* moment) {
     QCoreApplication::sendPostedEvents();
-    const QWidget* setups = window->findChild<SetupsPage*>();
     QStringList faults;
     for (const TextFault& fault : textFaults(window, {{outside}}))
-        (setups && setups->isAncestorOf(fault.widget) ? setupsFaults : faults)
-            << QString::fromLatin1(moment) + QStringLiteral(": ") + fault.message;
+        faults << QString::fromLatin1(moment) + QStringLiteral(": ") + fault.message;
     return faults;
 }
 
@@ -192,24 +190,18 @@ QStringList faultsOf(QWidget* window, const QString& outside, const char* moment
 TEST_P(ViewCheck, EveryTextFitsIsPlainAndReadsInBothThemes) {
     const ViewCase c = GetParam();
     const QString outside = outsideText(c.outside);
-    std::optional<PaneNameTranslator> paneName;
-    if (c.view >= View::welcome)
-        paneName.emplace(outside);
+    const PaneNameTranslator paneName(outside);
     apply(c.theme);
     WindowWorld w([&](WindowWorld& world) { nameDisplays(world, outside); });
     feedOutsideText(w, outside);
     SettingsNavigation navigation;
     const std::unique_ptr<QWidget> window = openView(c.view, w, navigation);
-    QStringList setupsFaults;
-    QStringList faults = faultsOf(window.get(), outside, "built", setupsFaults);
+    QStringList faults = faultsOf(window.get(), outside, "built");
     apply(otherTheme(c.theme));
-    faults << faultsOf(window.get(), outside, "switched", setupsFaults);
+    faults << faultsOf(window.get(), outside, "switched");
     apply(c.theme);
-    faults << faultsOf(window.get(), outside, "switched back", setupsFaults);
+    faults << faultsOf(window.get(), outside, "switched back");
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-    if (!setupsFaults.isEmpty())
-        GTEST_SKIP() << "the Setups page's own rows are being rebuilt elsewhere: "
-                     << setupsFaults.first().toStdString();
 }
 
 std::vector<ViewCase> allCases() {
