@@ -34,6 +34,7 @@ RoleLook look(TextRole role) {
         return {11, QFont::Normal};
     case TextRole::footnote:
     case TextRole::caption:
+    case TextRole::caption2:
         return {10, QFont::Normal};
     }
     return {13, QFont::Normal};

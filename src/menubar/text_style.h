@@ -22,7 +22,8 @@ enum class TextRole {
     callout,
     subheadline,
     footnote,
-    caption
+    caption,
+    caption2
 };
 // Primary is the palette's text; secondary and tertiary are it at lower opacities; green and red are
 // the status tints in the shade that reads on the palette's background.

@@ -12,19 +12,6 @@
 
 namespace plenthorn {
 
-QLabel* makeLabel(const QString& text, QWidget* parent, bool wraps) {
-    return styledLabel(text, TextRole::body, TextColour::primary, parent, wraps);
-}
-
-// Points are logical pixels, as in the text styles.
-void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight) {
-    QFont font = widget->font();
-    if (pointSize > 0)
-        font.setPixelSize(static_cast<int>(pointSize));
-    font.setWeight(weight);
-    widget->setFont(font);
-}
-
 QLabel* appIconLabel(const QIcon& icon, int size) {
     auto* label = new QLabel;
     label->setPixmap(icon.pixmap(QSize(size, size), 2.0));
@@ -35,18 +22,6 @@ QLabel* appIconLabel(const QIcon& icon, int size) {
     shadow->setOffset(0, 5);
     label->setGraphicsEffect(shadow);
     return label;
-}
-
-void setSecondary(QLabel* label, double pointSize) {
-    if (pointSize > 0)
-        setFontSize(label, pointSize);
-    setTextColour(label, TextColour::secondary);
-}
-
-void setTertiary(QLabel* label, double pointSize) {
-    if (pointSize > 0)
-        setFontSize(label, pointSize);
-    setTextColour(label, TextColour::tertiary);
 }
 
 namespace {
@@ -115,7 +90,7 @@ LabelledRow labelledRow(const QString& title, const QString& detail, QWidget* va
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QLabel* titleLabel = oneLineTitle ? new ElidedLabel(title, TextRole::body, TextColour::primary, row)
-                                      : makeLabel(title, row, true);
+                                      : styledLabel(title, TextRole::body, TextColour::primary, row, true);
     LabelledRow result{row, titleLabel,
                        styledLabel(detail, TextRole::subheadline, TextColour::secondary, row, true)};
     result.detail->setVisible(!detail.isEmpty());

@@ -14,15 +14,8 @@ class QScrollArea;
 
 namespace plenthorn {
 
-// A body-text label: always plain text, never markup.
-QLabel* makeLabel(const QString& text, QWidget* parent = nullptr, bool wraps = false);
 // The application's icon at `size` points, with the soft shadow it has wherever it is shown large.
 QLabel* appIconLabel(const QIcon& icon, int size);
-// Older spellings of setTextStyle: a size in points (0 keeps the size) in the secondary or tertiary
-// colour, which follows the palette.
-void setSecondary(QLabel* label, double pointSize = 0);
-void setTertiary(QLabel* label, double pointSize = 0);
-void setFontSize(QWidget* widget, double pointSize, QFont::Weight weight = QFont::Normal);
 
 class FormSection : public QWidget {
     Q_OBJECT

@@ -31,14 +31,6 @@ constexpr int badgeSpacing = 6;
 constexpr qsizetype measuredLimit = 1000;
 constexpr int thumbnailsKept = 48;
 
-// Sizes are given against a 13-point body text, as everywhere in the windows.
-QFont sized(const QFont& base, double points, QFont::Weight weight) {
-    QFont font = base;
-    font.setPointSizeF(points * QFont().pointSizeF() / 13);
-    font.setWeight(weight);
-    return font;
-}
-
 QColor withAlpha(QColor colour, double opacity) {
     colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
     return colour;
@@ -72,10 +64,9 @@ QRect rowRect(const QStyleOptionViewItem& option) {
 } // namespace
 
 SetupRowFonts SetupRowFonts::from(const QFont& base) {
-    QFont name = base;
-    name.setWeight(QFont::DemiBold);
-    return {name, sized(base, 9, QFont::DemiBold), sized(base, 11, QFont::Normal),
-            sized(base, 10, QFont::Normal)};
+    return {textFont(TextRole::body, base, QFont::DemiBold),
+            textFont(TextRole::caption2, base, QFont::DemiBold), textFont(TextRole::callout, base),
+            textFont(TextRole::caption, base)};
 }
 
 QString elidedLine(const QString& text, const QFontMetrics& metrics, int width) {

@@ -62,8 +62,7 @@ SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(6);
-    m_header = makeLabel(tr("Remembered Setups"), this);
-    setFontSize(m_header, 0, QFont::DemiBold);
+    m_header = styledLabel(tr("Remembered Setups"), TextRole::headline, TextColour::primary, this);
     column->addWidget(m_header);
 
     m_group = new SetupsGroup(this);
@@ -87,13 +86,10 @@ SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
     inGroup->addWidget(m_list);
     column->addWidget(m_group);
 
-    m_footer =
-        makeLabel(tr("Plenthorn remembers each combination of displays you connect. When the same displays "
-                     "come back — in any arrangement — the Dock returns to the display, position, and size "
-                     "you chose."),
-                  this, true);
-    setFontSize(m_footer, 11);
-    applyFooterColour();
+    m_footer = styledLabel(tr("Plenthorn remembers each combination of displays you connect. When the same "
+                              "displays come back — in any arrangement — the Dock returns to the display, "
+                              "position, and size you chose."),
+                           TextRole::callout, TextColour::secondary, this, true);
     column->addWidget(m_footer);
     column->addStretch(1);
 
@@ -118,21 +114,10 @@ QWidget* SetupsPage::rowsGroup() const {
     return m_group;
 }
 
-// The footer's secondary colour is made from the palette of the moment: again at every theme change.
-void SetupsPage::applyFooterColour() {
-    QPalette palette = m_footer->palette();
-    QColor colour = this->palette().color(QPalette::WindowText);
-    colour.setAlphaF(0.6f);
-    palette.setColor(QPalette::WindowText, colour);
-    m_footer->setPalette(palette);
-}
-
 void SetupsPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        applyFooterColour();
+    if (event->type() == QEvent::PaletteChange)
         m_delegate->clearThumbnails();
-    }
 }
 
 std::optional<DisplaySetup> SetupsPage::setupWithID(const QUuid& id) const {
@@ -179,10 +164,9 @@ void SetupsPage::beginRename(const DisplaySetup& setup) {
     alert->setWindowTitle(tr("Rename Setup"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     auto* column = new QVBoxLayout(alert);
-    auto* title = makeLabel(tr("Rename Setup"), alert);
-    setFontSize(title, 0, QFont::Bold);
-    column->addWidget(title);
-    column->addWidget(makeLabel(tr("Leave the name empty to use the display names."), alert, true));
+    column->addWidget(styledLabel(tr("Rename Setup"), TextRole::headline, TextColour::primary, alert));
+    column->addWidget(styledLabel(tr("Leave the name empty to use the display names."), TextRole::body,
+                                  TextColour::primary, alert, true));
     m_renameField = new QLineEdit(m_draftName, alert);
     m_renameField->setPlaceholderText(boundedText(setup.generatedName(), placeholderLimit));
     column->addWidget(m_renameField);

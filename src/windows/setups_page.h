@@ -53,7 +53,6 @@ private:
     // The setup with this id as the model holds it now; none once it is gone.
     std::optional<DisplaySetup> setupWithID(const QUuid& id) const;
     void showMenu(QMenu* menu, const QPoint& globalPos);
-    void applyFooterColour();
 
     WindowContext& m_context;
     SetupsListModel* m_rows;
