@@ -5,6 +5,7 @@
 #include "baseline_ratio.h"
 #include "engine/edge_guard.h"
 #include "platform/sim/desktop.h"
+#include "platform/virtual_executor.h"
 
 #include <benchmark/benchmark.h>
 

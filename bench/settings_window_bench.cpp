@@ -75,30 +75,7 @@ struct World {
 };
 
 Platform World::platform() {
-    return Platform{.main = executor,
-                    .background = background,
-                    .log = log,
-                    .notifications = desktop.notifications(),
-                    .displays = desktop.displays(),
-                    .screens = desktop.screens(),
-                    .accessibility = desktop.accessibility(),
-                    .eventTaps = desktop.eventTaps(),
-                    .runLoops = desktop.runLoops(),
-                    .preferences = desktop.preferences(),
-                    .loader = desktop.libraries(),
-                    .runningApplications = desktop.runningApplications(),
-                    .files = desktop.files(),
-                    .uuids = desktop.uuids(),
-                    .wallClock = desktop.wallClock(),
-                    .bundle = desktop.bundle(),
-                    .system = desktop.operatingSystem(),
-                    .urls = desktop.urls(),
-                    .loginItem = desktop.loginItem(),
-                    .fileLookup = desktop.fileTree(),
-                    .thumbnails = desktop.fileTree(),
-                    .pointerEvents = desktop.pointerEvents(),
-                    .cursor = desktop.cursor(),
-                    .fileIcons = desktop.fileIcons()};
+    return desktop.platform(background, log);
 }
 
 void World::attach(DisplayId id, Rect bounds) {

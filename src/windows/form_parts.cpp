@@ -33,16 +33,18 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(128, 128, 128, 26));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
+    void paintEvent(QPaintEvent*) override { paintFormGroup(*this); }
 };
 
 } // namespace
+
+void paintFormGroup(QWidget& group) {
+    QPainter p(&group);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 128, 128, 26));
+    p.drawRoundedRect(QRectF(group.rect()), 10, 10);
+}
 
 FormSection::FormSection(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);

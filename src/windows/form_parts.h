@@ -17,6 +17,9 @@ namespace plenthorn {
 // The application's icon at `size` points, with the soft shadow it has wherever it is shown large.
 QLabel* appIconLabel(const QIcon& icon, int size);
 
+// The rounded fill behind a section's rows, for a widget's paintEvent.
+void paintFormGroup(QWidget& group);
+
 class FormSection : public QWidget {
     Q_OBJECT
 public:

@@ -10,8 +10,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 namespace plenthorn {
@@ -44,13 +42,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 10, 10);
-        p.fillPath(shape, QColor(128, 128, 128, 26));
-    }
+    void paintEvent(QPaintEvent*) override { paintFormGroup(*this); }
 
 private:
     int m_height = 0;

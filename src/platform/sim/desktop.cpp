@@ -22,4 +22,33 @@ Desktop::~Desktop() {
     clearCurrentDock(&m_dock);
 }
 
+Platform Desktop::platform(BackgroundExecutor& background, LogSink& log) {
+    return Platform{
+        .main = m_clock,
+        .background = background,
+        .log = log,
+        .notifications = notifications(),
+        .displays = displays(),
+        .screens = screens(),
+        .accessibility = accessibility(),
+        .eventTaps = eventTaps(),
+        .runLoops = runLoops(),
+        .preferences = preferences(),
+        .loader = libraries(),
+        .runningApplications = runningApplications(),
+        .files = files(),
+        .uuids = uuids(),
+        .wallClock = wallClock(),
+        .bundle = bundle(),
+        .system = operatingSystem(),
+        .urls = urls(),
+        .loginItem = loginItem(),
+        .fileLookup = fileTree(),
+        .thumbnails = fileTree(),
+        .pointerEvents = pointerEvents(),
+        .cursor = cursor(),
+        .fileIcons = fileIcons(),
+    };
+}
+
 } // namespace plenthorn::sim

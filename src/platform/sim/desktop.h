@@ -4,6 +4,7 @@
 // code. Each platform service it implements lives in its own file under sim/ and is reached from here.
 #include "platform/executor.h"
 #include "platform/notification_center.h"
+#include "platform/platform.h"
 #include "platform/sim/accessibility.h"
 #include "platform/sim/app_bundle.h"
 #include "platform/sim/application.h"
@@ -41,6 +42,8 @@ public:
     ~Desktop();
 
     Executor& clock() { return m_clock; }
+    // Every platform service from this desktop, on its clock, with the given background and log.
+    Platform platform(BackgroundExecutor& background, LogSink& log);
     NotificationCenter& notifications() { return m_notifications; }
     Accessibility& accessibility() { return m_accessibility; }
     RunLoops& runLoops() { return m_runLoops; }
