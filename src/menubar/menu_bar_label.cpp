@@ -31,11 +31,11 @@ QString cacheKey(DockEdge edge, bool active, bool updateAvailable) {
     return storedString(edge) + "-" + flag(active) + "-" + flag(updateAvailable);
 }
 
-QIcon tinted(const QImage& image) {
+QIcon tinted(const QImage& image, const QColor& tint) {
     QImage copy = image;
     QPainter p(&copy);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(copy.rect(), QApplication::palette().color(QPalette::WindowText));
+    p.fillRect(copy.rect(), tint);
     p.end();
     return QIcon(QPixmap::fromImage(copy));
 }
@@ -87,7 +87,8 @@ QImage MenuBarLabel::statusImage(DockEdge edge, bool active, bool updateAvailabl
 
 MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
                            Application& application, QObject* parent)
-    : QObject(parent), m_model(model), m_updater(updater), m_application(application) {
+    : QObject(parent), m_model(model), m_updater(updater), m_application(application),
+      m_trayTint(QApplication::palette().color(QPalette::WindowText)) {
     m_openSettings = notifications.observe(notifications::openSettingsRequested,
                                            [this] { openWindowAndActivate(windowID::settings); });
     m_openOnboarding = notifications.observe(notifications::openOnboardingRequested,
@@ -118,7 +119,7 @@ QImage MenuBarLabel::image() const {
 }
 
 QIcon MenuBarLabel::icon() const {
-    return tinted(image());
+    return tinted(image(), QApplication::palette().color(QPalette::WindowText));
 }
 
 QString MenuBarLabel::accessibilityLabel() const {
@@ -138,7 +139,7 @@ bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuBarLabel::refresh() {
     if (m_tray) {
-        m_tray->setIcon(icon());
+        m_tray->setIcon(tinted(image(), m_trayTint));
         m_tray->setToolTip(accessibilityLabel());
     }
     emit changed();

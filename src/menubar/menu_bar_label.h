@@ -10,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/notification_center.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QObject>
@@ -39,7 +40,7 @@ public:
     // The picture and accessibility label for the model's current state.
     QImage image() const;
     QString accessibilityLabel() const;
-    // The picture tinted with the palette's text colour, for places that do not tint templates.
+    // The picture tinted with the application's text colour, for its own window.
     QIcon icon() const;
     // None without a system tray.
     QSystemTrayIcon* trayIcon() const { return m_tray; }
@@ -66,6 +67,9 @@ private:
     Updater& m_updater;
     Application& m_application;
     QSystemTrayIcon* m_tray = nullptr;
+    // The tray is the desktop's, not one of the application's windows: its picture keeps the text
+    // colour the desktop gave the application, whatever theme the user picks for the windows.
+    QColor m_trayTint;
     NotificationCenter::Subscription m_openSettings;
     NotificationCenter::Subscription m_openOnboarding;
 };
