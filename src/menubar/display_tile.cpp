@@ -2,6 +2,7 @@
 
 #include "menubar/image_effects.h"
 #include "menubar/soft_shadow.h"
+#include "menubar/system_colours.h"
 #include "menubar/tile_label.h"
 #include "menubar/wallpaper_fill.h"
 
@@ -14,6 +15,8 @@
 namespace plenthorn {
 
 namespace {
+
+using systemColour::withOpacity;
 
 constexpr double ringOutset = 3.5;
 constexpr double hoverGrowth = 0.012;
@@ -31,11 +34,6 @@ void strokeInside(QPainter& p, const QRectF& r, double radius, double line, cons
     p.setBrush(Qt::NoBrush);
     const double h = line / 2;
     p.drawRoundedRect(r.adjusted(h, h, -h, -h), std::max(0.0, radius - h), std::max(0.0, radius - h));
-}
-
-QColor withOpacity(QColor c, double opacity) {
-    c.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0) * c.alphaF()));
-    return c;
 }
 
 QImage transparentImage(QSizeF size, qreal ratio) {

@@ -11,8 +11,8 @@
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
+#include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
-#include "menubar/system_symbol.h"
 #include "menubar/text_style.h"
 #include "menubar/update_banner.h"
 
@@ -23,8 +23,6 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace plenthorn {
 
@@ -55,28 +53,6 @@ protected:
         p.setBrush(systemColour::primary(*this, 0.045));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
     }
-};
-
-// A symbol in the secondary colour of the palette it is painted with.
-class SecondarySymbol : public QWidget {
-public:
-    SecondarySymbol(QString symbol, double size, QWidget* parent)
-        : QWidget(parent), m_symbol(std::move(symbol)), m_size(size) {
-        const int side = static_cast<int>(std::ceil(size * 1.1));
-        setFixedSize(side, side);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(systemSymbolPath(m_symbol, m_size).translated(QRectF(rect()).center()),
-                   textColour(palette(), TextColour::secondary));
-    }
-
-private:
-    QString m_symbol;
-    double m_size;
 };
 
 } // namespace
@@ -192,8 +168,8 @@ QWidget* MenuPanel::buildArrangementBox() {
     auto* row = new QHBoxLayout(m_setupRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(
-        new SecondarySymbol(QStringLiteral("rectangle.stack"), pointSize(TextRole::callout), m_setupRow));
+    row->addWidget(new SymbolView(QStringLiteral("rectangle.stack"), pointSize(TextRole::callout),
+                                  TextColour::secondary, m_setupRow));
     // A user's own name for the setup: one plain line, elided.
     m_setupName = new ElidedLabel({}, TextRole::callout, TextColour::primary, m_setupRow);
     row->addWidget(m_setupName, 1);

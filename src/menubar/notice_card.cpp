@@ -54,23 +54,43 @@ private:
     QPushButton* m_button;
 };
 
+// The button's fill and text from what it inherits: the accent and its text when prominent (a
+// disabled one keeps the standard look), else the standard button colours.
+void deriveButton(const QPushButton* button, QPalette& own, const QPalette& inherited) {
+    const bool prominent = isProminent(button);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool accent = prominent && group != QPalette::Disabled;
+        own.setColor(group, QPalette::Button,
+                     inherited.color(group, accent ? QPalette::Highlight : QPalette::Button));
+        own.setColor(group, QPalette::ButtonText,
+                     inherited.color(group, accent ? QPalette::HighlightedText : QPalette::ButtonText));
+    }
+}
+
 } // namespace
 
-void paintProminent(QPushButton* button) {
+// Palette roles rather than a style sheet: a style sheet keeps the colours of the theme it was
+// polished in, and the look changes whenever the palette does.
+void setProminent(QPushButton* button, bool prominent) {
+    const bool following = button->property("prominent").isValid();
+    button->setProperty("prominent", prominent);
+    if (following) {
+        derivePaletteAgain(button);
+        return;
+    }
     new ProminentPainter(button);
+    followPalette(
+        button, [button](QPalette& own, const QPalette& inherited) { deriveButton(button, own, inherited); });
+}
+
+bool isProminent(const QPushButton* button) {
+    return button->property("prominent").toBool();
 }
 
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setDefault(true);
-    button->setProperty("prominent", true);
-    paintProminent(button);
-    followPalette(button, [](QPalette& own, const QPalette& inherited) {
-        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            own.setColor(group, QPalette::Button, inherited.color(group, QPalette::Highlight));
-            own.setColor(group, QPalette::ButtonText, inherited.color(group, QPalette::HighlightedText));
-        }
-    });
+    setProminent(button, true);
     if (small)
         button->setFont(textFont(TextRole::subheadline, button->font()));
     return button;

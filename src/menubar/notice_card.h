@@ -58,9 +58,10 @@ private:
 };
 
 // The prominent bordered button: filled with the accent colour; `small` is the small control size.
-// Its own painting: a filled rounded rectangle of its palette's button colour and button text, while
-// its "prominent" property is true.
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent = nullptr);
-void paintProminent(QPushButton* button);
+// Gives a button the prominent look (its own painting: a rounded fill of the accent with its text,
+// following the palette), or back the standard look.
+void setProminent(QPushButton* button, bool prominent);
+bool isProminent(const QPushButton* button);
 
 } // namespace plenthorn

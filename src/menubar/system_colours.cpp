@@ -1,6 +1,10 @@
 #include "menubar/system_colours.h"
 
+#include "menubar/text_style.h"
+
 #include <QWidget>
+
+#include <algorithm>
 
 namespace plenthorn::systemColour {
 
@@ -8,16 +12,17 @@ QColor accent(const QWidget& widget) {
     return widget.palette().color(QPalette::Highlight);
 }
 
+QColor withOpacity(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
+    return colour;
+}
+
 QColor primary(const QWidget& widget, double opacity) {
-    QColor c = widget.palette().color(QPalette::WindowText);
-    c.setAlphaF(static_cast<float>(opacity));
-    return c;
+    return withOpacity(textColour(widget.palette(), TextColour::primary), opacity);
 }
 
 QColor secondary(const QWidget& widget, double opacity) {
-    QColor c = widget.palette().color(QPalette::PlaceholderText);
-    c.setAlphaF(static_cast<float>(c.alphaF() * opacity));
-    return c;
+    return withOpacity(textColour(widget.palette(), TextColour::secondary), opacity);
 }
 
 QLinearGradient softGradient(const QColor& colour, const QRectF& rect) {

@@ -28,6 +28,9 @@ inline QColor teal() {
     return QColor(48, 176, 199);
 }
 
+// `colour` with its opacity multiplied by `opacity` (clamped to 0…1).
+QColor withOpacity(QColor colour, double opacity);
+
 // The accent colour: the palette's highlight here.
 QColor accent(const QWidget& widget);
 // The primary / secondary text colours at an opacity.

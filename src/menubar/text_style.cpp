@@ -1,5 +1,7 @@
 #include "menubar/text_style.h"
 
+#include "menubar/system_colours.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -8,6 +10,8 @@
 namespace plenthorn {
 
 namespace {
+
+using systemColour::withOpacity;
 
 struct RoleLook {
     double size;
@@ -44,11 +48,6 @@ bool isDark(const QPalette& palette, QPalette::ColorGroup group) {
     return palette.color(group, QPalette::Window).lightnessF() < 0.5;
 }
 
-QColor withOpacity(QColor colour, double opacity) {
-    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
-    return colour;
-}
-
 // Re-derives the widget's own roles whenever what it inherits changes; Qt keeps roles a widget set
 // itself, so without this they would keep the colours of the theme they were made in.
 class PaletteFollower : public QObject {
@@ -67,7 +66,6 @@ public:
         return false;
     }
 
-private:
     void apply() {
         const QWidget* parent = m_widget->isWindow() ? nullptr : m_widget->parentWidget();
         const QPalette inherited = parent ? parent->palette() : QApplication::palette(m_widget);
@@ -78,6 +76,7 @@ private:
         m_applying = false;
     }
 
+private:
     QWidget* m_widget;
     Derive m_derive;
     bool m_applying = false;
@@ -126,6 +125,12 @@ QColor textColour(const QPalette& palette, TextColour colour, QPalette::ColorGro
 
 void followPalette(QWidget* widget, std::function<void(QPalette&, const QPalette&)> derive) {
     new PaletteFollower(widget, std::move(derive));
+}
+
+void derivePaletteAgain(QWidget* widget) {
+    for (QObject* child : widget->children())
+        if (auto* follower = dynamic_cast<PaletteFollower*>(child))
+            follower->apply();
 }
 
 void setTextColour(QWidget* widget, TextColour colour) {
@@ -188,6 +193,10 @@ QString boundedLine(const QString& text, qsizetype maxLength) {
     return line;
 }
 
+QString plainToolTip(const QString& text) {
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
@@ -232,9 +241,8 @@ void ElidedLabel::changeEvent(QEvent* event) {
         updateToolTip();
 }
 
-// Tooltips take markup when the text looks like it: the text goes in escaped, inside a paragraph.
 void ElidedLabel::updateToolTip() {
-    setToolTip(isElided() ? QStringLiteral("<p>%1</p>").arg(text().toHtmlEscaped()) : QString());
+    setToolTip(isElided() ? plainToolTip(text()) : QString());
 }
 
 } // namespace plenthorn

@@ -40,6 +40,8 @@ QColor textColour(const QPalette& palette, TextColour colour, QPalette::ColorGro
 // Keeps roles of `widget`'s own palette derived from the palette it inherits: `derive` runs now and on
 // every palette change, given the widget's palette to adjust and the inherited one.
 void followPalette(QWidget* widget, std::function<void(QPalette& own, const QPalette& inherited)> derive);
+// Runs the widget's `derive` functions again now: for when what they read besides the palette changed.
+void derivePaletteAgain(QWidget* widget);
 // The widget's text (window text and text roles) in `colour`, following the palette.
 void setTextColour(QWidget* widget, TextColour colour);
 void setTextStyle(QWidget* widget, TextRole role, TextColour colour = TextColour::primary,
@@ -57,6 +59,10 @@ QString breakableText(const QString& text, qsizetype run = 24);
 // Outside text cut to a length that is cheap to measure and show: at most `maxLength` characters,
 // "…" at the end when cut, line breaks turned into blanks (one line).
 QString boundedLine(const QString& text, qsizetype maxLength = 300);
+
+// A tooltip that shows `text` as written: tooltips take markup whenever a text looks like it, so the
+// text goes in escaped, inside a paragraph that keeps its spaces.
+QString plainToolTip(const QString& text);
 
 // One line of plain text that ends in "…" when it does not fit, with the whole text as its tooltip.
 // text() is the whole (bounded) text; it takes any width a layout gives it.

@@ -3,6 +3,7 @@
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
 #include "menubar/literal_title.h"
+#include "menubar/notice_card.h"
 #include "windows/form_parts.h"
 
 #include <QHBoxLayout>
@@ -76,8 +77,7 @@ void AboutPage::refreshUpdateButton() {
     // The label holds the feed's version: at most the tagline's width, the whole label as tooltip.
     const QString shown = m_update->fontMetrics().elidedText(boundedLine(look.label), Qt::ElideMiddle, 300);
     m_update->setText(literalTitle(shown));
-    m_update->setToolTip(shown == look.label ? QString()
-                                             : QStringLiteral("<p>%1</p>").arg(look.label.toHtmlEscaped()));
+    m_update->setToolTip(shown == look.label ? QString() : plainToolTip(look.label));
     setProminent(m_update, look.prominent);
     m_update->setEnabled(m_context.updater.canCheckForUpdates());
 }

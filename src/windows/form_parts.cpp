@@ -124,46 +124,7 @@ namespace {
 
 constexpr QPalette::ColorGroup buttonGroups[] = {QPalette::Active, QPalette::Inactive, QPalette::Disabled};
 
-// The button's fill and text from what it inherits: the accent and its text when prominent (a
-// disabled one keeps the standard look), else the standard button colours.
-void deriveButton(const QPushButton* button, QPalette& own, const QPalette& inherited) {
-    const bool prominent = isProminent(button);
-    for (const auto group : buttonGroups) {
-        const bool accent = prominent && group != QPalette::Disabled;
-        own.setColor(group, QPalette::Button,
-                     inherited.color(group, accent ? QPalette::Highlight : QPalette::Button));
-        own.setColor(group, QPalette::ButtonText,
-                     inherited.color(group, accent ? QPalette::HighlightedText : QPalette::ButtonText));
-    }
-}
-
-QPalette inheritedPalette(const QWidget* widget) {
-    const QWidget* parent = widget->isWindow() ? nullptr : widget->parentWidget();
-    return parent ? parent->palette() : QApplication::palette(widget);
-}
-
 } // namespace
-
-// Palette roles rather than a style sheet: a style sheet keeps the colours of the theme it was
-// polished in, and the look changes whenever the palette does.
-void setProminent(QPushButton* button, bool prominent) {
-    const bool following = button->property("prominent").isValid();
-    button->setProperty("prominent", prominent);
-    if (!following) {
-        paintProminent(button);
-        followPalette(button, [button](QPalette& own, const QPalette& inherited) {
-            deriveButton(button, own, inherited);
-        });
-        return;
-    }
-    QPalette own = button->palette();
-    deriveButton(button, own, inheritedPalette(button));
-    button->setPalette(own);
-}
-
-bool isProminent(const QPushButton* button) {
-    return button->property("prominent").toBool();
-}
 
 void setLinkLook(QPushButton* button) {
     button->setFlat(true);

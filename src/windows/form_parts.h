@@ -63,10 +63,6 @@ SwitchRow switchRow(const QString& title, const QString& detail);
 // The vertical scroller that holds a page's sections.
 QScrollArea* formScroller(QWidget* content);
 
-// The filled look in the accent colour and its text, or back to the standard look; both follow the
-// palette, so a theme switch reaches them.
-void setProminent(QPushButton* button, bool prominent);
-bool isProminent(const QPushButton* button);
 // A borderless button in the accent colour, which follows the palette.
 void setLinkLook(QPushButton* button);
 

@@ -2,6 +2,7 @@
 
 #include "app/system_helpers.h"
 #include "menubar/literal_title.h"
+#include "menubar/notice_card.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 

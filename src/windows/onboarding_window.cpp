@@ -2,6 +2,8 @@
 
 #include "menubar/animation_ticker.h"
 #include "menubar/motion.h"
+#include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 #include "windows/form_parts.h"
 #include "windows/welcome_steps.h"
 
@@ -81,12 +83,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QColor bar = palette().color(QPalette::WindowText);
-        bar.setAlphaF(0.035f);
-        p.fillRect(rect(), bar);
-        QColor line = palette().color(QPalette::WindowText);
-        line.setAlphaF(0.15f);
-        p.fillRect(QRect(0, 0, width(), 1), line);
+        p.fillRect(rect(), systemColour::primary(*this, 0.035));
+        p.fillRect(QRect(0, 0, width(), 1), systemColour::primary(*this, 0.15));
     }
 };
 

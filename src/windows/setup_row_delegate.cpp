@@ -3,6 +3,7 @@
 #include "engine/wallpapers.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
+#include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 #include "platform/executor.h"
 #include "windows/setups_page.h"
@@ -31,10 +32,7 @@ constexpr int badgeSpacing = 6;
 constexpr qsizetype measuredLimit = 1000;
 constexpr int thumbnailsKept = 48;
 
-QColor withAlpha(QColor colour, double opacity) {
-    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
-    return colour;
-}
+using systemColour::withOpacity;
 
 QString currentText() {
     return SetupsPage::tr("Current");
@@ -70,11 +68,7 @@ SetupRowFonts SetupRowFonts::from(const QFont& base) {
 }
 
 QString elidedLine(const QString& text, const QFontMetrics& metrics, int width) {
-    QString line = boundedText(text, measuredLimit);
-    for (QChar& c : line)
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return metrics.elidedText(line, Qt::ElideRight, std::max(width, 0));
+    return metrics.elidedText(boundedLine(text, measuredLimit), Qt::ElideRight, std::max(width, 0));
 }
 
 SetupRowLayout setupRowLayout(const QRect& row, const SetupRowFonts& fonts, const QString& name,
@@ -157,12 +151,12 @@ void SetupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect row = rowRect(option);
     if (index.row() + 1 < list->rowCount())
         p.fillRect(QRect(l.name.left(), row.bottom(), row.right() - sideMargin - l.name.left(), 1),
-                   withAlpha(palette.color(QPalette::WindowText), 0.1));
+                   withOpacity(palette.color(QPalette::WindowText), 0.1));
     if (option.state & QStyle::State_HasFocus)
-        p.fillRect(row.adjusted(2, 1, -2, -1), withAlpha(palette.color(QPalette::Highlight), 0.12));
+        p.fillRect(row.adjusted(2, 1, -2, -1), withOpacity(palette.color(QPalette::Highlight), 0.12));
     QPainterPath plate;
     plate.addRoundedRect(l.thumbnail, 8, 8);
-    p.fillPath(plate, withAlpha(palette.color(QPalette::WindowText), 0.045));
+    p.fillPath(plate, withOpacity(palette.color(QPalette::WindowText), 0.045));
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
     p.drawImage(l.thumbnail.topLeft() + QPoint(5, 5), thumbnail(setup, ratio));
     paintTexts(p, option, l, setup, isCurrent);
@@ -182,24 +176,24 @@ void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& optio
     if (isCurrent) {
         const QColor accent = palette.color(QPalette::Highlight);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(accent, 0.14));
+        p.setBrush(withOpacity(accent, 0.14));
         p.drawRoundedRect(l.badge, l.badge.height() / 2.0, l.badge.height() / 2.0);
         p.setFont(fonts.badge);
         p.setPen(accent);
         p.drawText(l.badge, Qt::AlignCenter | Qt::TextSingleLine, currentText());
     }
     p.setFont(fonts.summary);
-    p.setPen(withAlpha(text, 0.6));
+    p.setPen(textColour(palette, TextColour::secondary));
     p.drawText(l.summary, flags,
                elidedLine(setupSummary(setup), QFontMetrics(fonts.summary), l.summary.width()));
     p.setFont(fonts.use);
-    p.setPen(withAlpha(text, 0.42));
+    p.setPen(textColour(palette, TextColour::tertiary));
     const QString use = setupUseLine(setup, isCurrent, m_clock.now());
     p.drawText(l.use, flags, elidedLine(use, QFontMetrics(fonts.use), l.use.width()));
 }
 
 void SetupRowDelegate::paintMenuButton(QPainter& p, const QPalette& palette, const QRect& rect) const {
-    const QColor colour = withAlpha(palette.color(QPalette::WindowText), 0.6);
+    const QColor colour = textColour(palette, TextColour::secondary);
     QPixmap* icon = m_menuIcons.object(colour.rgba());
     if (!icon) {
         icon = new QPixmap(symbolImage(QStringLiteral("ellipsis.circle"), colour, menuIconSize));
@@ -241,10 +235,8 @@ bool SetupRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
         QToolTip::hideText();
         return true;
     }
-    // Tool tips take markup whenever a text looks like it; escaped, a name shows as typed.
-    QToolTip::showText(event->globalPos(),
-                       QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(tip.toHtmlEscaped()),
-                       view->viewport(), l.menuButton.contains(event->pos()) ? l.menuButton : l.name);
+    QToolTip::showText(event->globalPos(), plainToolTip(tip), view->viewport(),
+                       l.menuButton.contains(event->pos()) ? l.menuButton : l.name);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/setups_page.h"
 
+#include "menubar/literal_title.h"
 #include "menubar/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/setup_row_delegate.h"
@@ -187,9 +188,7 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
     dialog->setText(tr("Forget this setup?"));
     dialog->setInformativeText(
         tr("Next time you connect these displays, Plenthorn starts from the main display again."));
-    // A button reads "&" as its shortcut mark: doubled, a name shows as typed.
-    const QString name =
-        boundedText(setup.displayName(), buttonNameLimit).replace(u'&', QStringLiteral("&&"));
+    const QString name = literalTitle(boundedText(setup.displayName(), buttonNameLimit));
     QPushButton* forget = dialog->addButton(tr("Forget “%1”").arg(name), QMessageBox::DestructiveRole);
     dialog->addButton(QMessageBox::Cancel);
     const QUuid id = setup.id;

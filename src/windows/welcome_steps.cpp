@@ -2,6 +2,8 @@
 
 #include "app/system_helpers.h"
 #include "menubar/literal_title.h"
+#include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -40,10 +42,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.045f);
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
+        p.setBrush(systemColour::primary(*this, 0.045));
         p.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 };

@@ -1,6 +1,6 @@
 // The menu-bar picture per edge, Dock state and pending update, its cache, and the two window requests.
-#include "app/app_appearance.h"
 #include "app/model_fixture.h"
+#include "common/appearance_scope.h"
 #include "menubar/menu_bar_label.h"
 
 #include <QApplication>
@@ -104,7 +104,6 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
 TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {
     AppModel& model = w.started();
     MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
-    const QPalette before = QApplication::palette();
     const auto tint = [&label] {
         const QImage image = label.icon().pixmap(QSize(20, 16)).toImage();
         for (int y = 0; y < image.height(); ++y)
@@ -115,12 +114,10 @@ TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {
     };
     int changes = 0;
     QObject::connect(&label, &MenuBarLabel::changed, [&] { ++changes; });
-    for (const AppearanceName name : {AppearanceName::darkAqua, AppearanceName::aqua}) {
-        QApplication::setPalette(appearancePalette(name, before));
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(tint(), QApplication::palette().color(QPalette::WindowText)) << int(name);
-    }
-    QApplication::setPalette(before);
+    AppearanceScope appearance(AppearanceName::darkAqua);
+    EXPECT_EQ(tint(), QApplication::palette().color(QPalette::WindowText));
+    appearance.set(AppearanceName::aqua);
+    EXPECT_EQ(tint(), QApplication::palette().color(QPalette::WindowText));
     EXPECT_GE(changes, 2);
 }
 

@@ -1,6 +1,6 @@
 // The text styles: outside text bounded before it is measured, one-line labels that elide with the
 // whole text as a plain tooltip, and text colours that follow the palette when the theme changes.
-#include "app/app_appearance.h"
+#include "common/appearance_scope.h"
 #include "menubar/text_style.h"
 
 #include <QApplication>
@@ -13,23 +13,7 @@ using namespace plenthorn;
 
 namespace {
 
-// The application palette of one appearance for the test's life; the previous one afterwards.
-class AppearanceScope {
-public:
-    explicit AppearanceScope(AppearanceName name) : m_previous(QApplication::palette()) { set(name); }
-    ~AppearanceScope() {
-        QApplication::setPalette(m_previous);
-        QCoreApplication::sendPostedEvents();
-    }
-    // The change reaches the widgets through posted events, as it does in the running application.
-    void set(AppearanceName name) {
-        QApplication::setPalette(appearancePalette(name, m_previous));
-        QCoreApplication::sendPostedEvents();
-    }
-
-private:
-    QPalette m_previous;
-};
+using plenthorn::testing::AppearanceScope;
 
 QString plainOfToolTip(const QString& toolTip) {
     QTextDocument document;

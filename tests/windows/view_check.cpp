@@ -196,9 +196,4 @@ QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
     return faults;
 }
 
-void applyAppearancePalette(const QPalette& palette) {
-    QApplication::setPalette(palette);
-    QCoreApplication::sendPostedEvents();
-}
-
 } // namespace plenthorn::testing

@@ -30,7 +30,4 @@ struct TextFault {
 // Every fault of `window`'s visible texts. `window` must be shown and laid out.
 QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options);
 
-// Sets the application palette of an appearance and lets the change reach every widget.
-void applyAppearancePalette(const QPalette& palette);
-
 } // namespace plenthorn::testing

@@ -1,7 +1,7 @@
 // Every view as a user meets it: the panel, each settings page and each welcome step, built in light
 // and in dark with outside texts that are long or look like markup, checked, switched to the other
 // theme while open and checked again (see view_check.h for what is checked).
-#include "app/app_appearance.h"
+#include "common/appearance_scope.h"
 #include "menubar/menu_panel.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
@@ -170,10 +170,8 @@ std::unique_ptr<QWidget> openView(View view, WindowWorld& w, SettingsNavigation&
 
 class ViewCheck : public ::testing::TestWithParam<ViewCase> {
 protected:
-    void SetUp() override { m_system = QApplication::palette(); }
-    void TearDown() override { applyAppearancePalette(m_system); }
-    void apply(AppearanceName theme) { applyAppearancePalette(appearancePalette(theme, m_system)); }
-    QPalette m_system;
+    void apply(AppearanceName theme) { m_appearance.set(theme); }
+    AppearanceScope m_appearance{AppearanceName::none};
 };
 
 // The faults of the open window, as lines.
