@@ -8,11 +8,11 @@
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
 #include "menubar/edge_picker.h"
+#include "menubar/faint_plate.h"
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
 #include "menubar/symbol_tile.h"
-#include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 #include "menubar/update_banner.h"
 
@@ -20,7 +20,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -39,21 +38,6 @@ QWidget* padded(QWidget* content, QMargins margins) {
     layout->addWidget(content);
     return box;
 }
-
-// The arrangement's box: a faint rounded fill behind its content.
-class ArrangementBox : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(systemColour::primary(*this, 0.045));
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-    }
-};
 
 } // namespace
 
@@ -152,7 +136,7 @@ QWidget* MenuPanel::buildPermissionNotice() {
 }
 
 QWidget* MenuPanel::buildArrangementBox() {
-    auto* box = new ArrangementBox;
+    auto* box = new FaintPlate(10);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);

@@ -1,9 +1,9 @@
 #include "windows/welcome_steps.h"
 
 #include "app/system_helpers.h"
+#include "menubar/faint_plate.h"
 #include "menubar/literal_title.h"
 #include "menubar/notice_card.h"
-#include "menubar/system_colours.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -32,21 +32,6 @@ QLabel* heading(const QString& text, double size) {
     label->setFont(systemFont(size, QFont::Bold, label->font()));
     return label;
 }
-
-// The checklist's backing: the text colour at a trace, from the palette when painted.
-class Card : public QWidget {
-public:
-    explicit Card(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(systemColour::primary(*this, 0.045));
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-};
 
 // A hairline indented by 36 on its leading side.
 class Divider : public QWidget {
@@ -175,7 +160,7 @@ ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent),
                 TextRole::callout, TextColour::secondary, true),
         6);
     layout->addSpacing(22);
-    m_card = new Card(this);
+    m_card = new FaintPlate(12, this);
     new QVBoxLayout(m_card);
     m_card->layout()->setContentsMargins(14, 0, 14, 0);
     m_card->layout()->setSpacing(0);
