@@ -1,7 +1,7 @@
 // The delegate's order at launch and its answer to a reopen, on a simulated desktop in virtual time.
-#include "app/entry/app_delegate.h"
 #include "app/model_fixture.h"
 #include "app/window_requests.h"
+#include "entry/app_delegate.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The scenes on a simulated desktop in virtual time: which window launch opens, window requests from
 // the label, the panel and the windows, and the welcome window's end.
-#include "app/entry/app_scenes.h"
 #include "app/model_fixture.h"
+#include "entry/app_scenes.h"
 #include "menubar/menu_row_button.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"

@@ -1,7 +1,7 @@
 // The launch rules and the desktop simulator window's geometry.
-#include "app/entry/launch_rules.h"
-#include "app/entry/simulator_geometry.h"
 #include "app/window_requests.h"
+#include "entry/launch_rules.h"
+#include "entry/simulator_geometry.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // How the program starts and ends as a process: the signals that quit it, a start without a display,
 // and one copy per user, the last two with the real program in child processes.
-#include "app/entry/display_guard.h"
-#include "app/entry/quit_on_signals.h"
+#include "entry/display_guard.h"
+#include "entry/quit_on_signals.h"
 
 #include <QCoreApplication>
 #include <QDir>

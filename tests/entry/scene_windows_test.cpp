@@ -1,5 +1,5 @@
 // The application's single windows by identifier.
-#include "app/entry/scene_windows.h"
+#include "entry/scene_windows.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 // The desktop simulator window drives the simulated desktop as a person would.
-#include "app/entry/desktop_simulator_window.h"
 #include "common/sim_fixture.h"
+#include "entry/desktop_simulator_window.h"
 
 #include <gmock/gmock.h>
 

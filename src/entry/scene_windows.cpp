@@ -1,4 +1,4 @@
-#include "app/entry/scene_windows.h"
+#include "entry/scene_windows.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "app/entry/simulator_geometry.h"
+#include "entry/simulator_geometry.h"
 
 #include <algorithm>
 #include <cmath>

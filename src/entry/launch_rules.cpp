@@ -1,4 +1,4 @@
-#include "app/entry/launch_rules.h"
+#include "entry/launch_rules.h"
 
 #include "app/window_requests.h"
 

@@ -4,11 +4,11 @@
 // delegate, the scenes and the desktop simulator window. Torn down so that no pending work or
 // suspended task outlives what it refers to.
 #include "app/app_model.h"
-#include "app/entry/app_delegate.h"
-#include "app/entry/app_scenes.h"
-#include "app/entry/desktop_simulator_window.h"
-#include "app/entry/host_application.h"
 #include "app/updater.h"
+#include "entry/app_delegate.h"
+#include "entry/app_scenes.h"
+#include "entry/desktop_simulator_window.h"
+#include "entry/host_application.h"
 #include "menubar/dock_contents.h"
 #include "platform/host/app_bundle_info.h"
 #include "platform/host/desktop_url_opener.h"

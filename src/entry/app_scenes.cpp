@@ -1,7 +1,7 @@
-#include "app/entry/app_scenes.h"
+#include "entry/app_scenes.h"
 
-#include "app/entry/launch_rules.h"
 #include "app/system_actions.h"
+#include "entry/launch_rules.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 

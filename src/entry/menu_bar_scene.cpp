@@ -1,4 +1,4 @@
-#include "app/entry/menu_bar_scene.h"
+#include "entry/menu_bar_scene.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/entry/app_icon.h"
+#include "entry/app_icon.h"
 
 #include "menubar/dock_logo_painter.h"
 

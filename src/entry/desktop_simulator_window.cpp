@@ -1,4 +1,4 @@
-#include "app/entry/desktop_simulator_window.h"
+#include "entry/desktop_simulator_window.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

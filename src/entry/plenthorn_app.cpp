@@ -1,7 +1,7 @@
-#include "app/entry/plenthorn_app.h"
+#include "entry/plenthorn_app.h"
 
-#include "app/entry/app_icon.h"
 #include "app/system_helpers.h"
+#include "entry/app_icon.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 // single windows "settings" and "welcome", made from one window context on the app's model and
 // services when first opened. Window requests from the label, the panel and the windows open them
 // here; at launch the launch rules pick at most one.
-#include "app/entry/menu_bar_scene.h"
-#include "app/entry/scene_windows.h"
+#include "entry/menu_bar_scene.h"
+#include "entry/scene_windows.h"
 #include "windows/settings_navigation.h"
 #include "windows/window_context.h"
 

@@ -1,4 +1,4 @@
-#include "app/entry/quit_on_signals.h"
+#include "entry/quit_on_signals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "app/entry/display_guard.h"
+#include "entry/display_guard.h"
 
 #include <QCoreApplication>
 

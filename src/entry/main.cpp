@@ -1,8 +1,8 @@
 // Runs Plenthorn on the simulated desktop, with the desktop simulator window beside it: one copy per
 // user; a later launch asks the running copy to reopen and ends.
-#include "app/entry/display_guard.h"
-#include "app/entry/plenthorn_app.h"
-#include "app/entry/quit_on_signals.h"
+#include "entry/display_guard.h"
+#include "entry/plenthorn_app.h"
+#include "entry/quit_on_signals.h"
 #include "platform/host/qt_executor.h"
 #include "platform/host/single_instance.h"
 #include "windows/translations.h"

@@ -1,4 +1,4 @@
-#include "app/entry/host_application.h"
+#include "entry/host_application.h"
 
 #include "app/app_appearance.h"
 

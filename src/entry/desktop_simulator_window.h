@@ -2,7 +2,7 @@
 // Developer tool, not part of the product: draws the simulated desktop (displays, the Dock, the
 // pointer) and lets a person drive it. Dragging in the drawing moves the pointer through the
 // simulated pointer device, so pushes against an edge reach the event taps and the Dock.
-#include "app/entry/simulator_geometry.h"
+#include "entry/simulator_geometry.h"
 #include "platform/sim/desktop.h"
 
 #include <QTimer>

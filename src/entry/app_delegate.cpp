@@ -1,4 +1,4 @@
-#include "app/entry/app_delegate.h"
+#include "entry/app_delegate.h"
 
 #include "app/window_requests.h"
 
