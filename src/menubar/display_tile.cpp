@@ -1,6 +1,7 @@
 #include "menubar/display_tile.h"
 
 #include "menubar/image_effects.h"
+#include "menubar/inner_stroke.h"
 #include "menubar/soft_shadow.h"
 #include "menubar/system_colours.h"
 #include "menubar/tile_label.h"
@@ -26,14 +27,6 @@ QPainterPath roundedRect(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
-}
-
-// Strokes a rounded rectangle just inside its outline.
-void strokeInside(QPainter& p, const QRectF& r, double radius, double line, const QColor& colour) {
-    p.setPen(QPen(colour, line));
-    p.setBrush(Qt::NoBrush);
-    const double h = line / 2;
-    p.drawRoundedRect(r.adjusted(h, h, -h, -h), std::max(0.0, radius - h), std::max(0.0, radius - h));
 }
 
 QImage transparentImage(QSizeF size, qreal ratio) {

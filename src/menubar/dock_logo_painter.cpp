@@ -1,6 +1,7 @@
 #include "menubar/dock_logo_painter.h"
 
 #include "menubar/display_p3.h"
+#include "menubar/inner_stroke.h"
 #include "menubar/soft_shadow.h"
 
 #include <QPainter>
@@ -40,16 +41,6 @@ void fillRoundedRect(QPainter& p, const QRectF& r, double radius, const QBrush& 
     QPainterPath shape;
     shape.addRoundedRect(r, radius, radius);
     p.fillPath(shape, brush);
-}
-
-// A border drawn inside the rounded rectangle's edge.
-void strokeInside(QPainter& p, const QRectF& r, double radius, double width, const QBrush& brush) {
-    const double h = width / 2;
-    p.save();
-    p.setPen(QPen(brush, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(h, h, -h, -h), radius - h, radius - h);
-    p.restore();
 }
 
 void paintPlate(QPainter& p) {

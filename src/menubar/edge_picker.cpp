@@ -1,5 +1,6 @@
 #include "menubar/edge_picker.h"
 
+#include "menubar/inner_stroke.h"
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 
@@ -65,11 +66,7 @@ void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, bool isSele
     const double capsule = std::min(bar.width(), bar.height()) / 2;
     p.setBrush(isSelected ? accent : systemColour::secondary(style, 0.55));
     p.drawRoundedRect(bar, capsule, capsule);
-    // Stroked inside the edge.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(isSelected ? accent : systemColour::primary(style, 0.14), line));
-    const double h = line / 2;
-    p.drawRoundedRect(frame.adjusted(h, h, -h, -h), radius - h, radius - h);
+    strokeInside(p, frame, radius, line, isSelected ? accent : systemColour::primary(style, 0.14));
     p.restore();
 }
 

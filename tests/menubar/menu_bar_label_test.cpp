@@ -1,14 +1,11 @@
 // The menu-bar picture per edge, Dock state and pending update, its cache, and the two window requests.
 #include "app/model_fixture.h"
 #include "common/appearance_scope.h"
+#include "common/render_output.h"
 #include "menubar/menu_bar_label.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
-
-#include <iostream>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -49,10 +46,7 @@ TEST(MenuBarLabelImage, OneCachedPicturePerEdgeStateAndUpdate) {
     for (size_t i = 0; i < all.size(); ++i)
         p.drawImage(QPointF(4 + 44.0 * static_cast<double>(i), 4), all[i]);
     p.end();
-    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(sheet.save(dir + "/menu-bar-labels.png"));
-    std::cout << "render: " << (dir + "/menu-bar-labels.png").toStdString() << '\n';
+    saveRender(sheet, "menu-bar-labels");
 }
 
 TEST(MenuBarLabelImage, FilledBarWhileActiveAndAClearRingAroundTheUpdateDot) {

@@ -2,6 +2,7 @@
 // command rows and what they call; and renders of a few states into the build folder.
 #include "app/model_fixture.h"
 #include "app/updater.h"
+#include "common/render_output.h"
 #include "menubar/app_status_icon.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
@@ -13,11 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QVBoxLayout>
-
-#include <iostream>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -226,31 +224,22 @@ TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
     EXPECT_EQ(w.desktop.application().terminations(), 1);
 }
 
-QString save(const QImage& image, const QString& name) {
-    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
-    QDir().mkpath(dir);
-    const QString path = dir + "/" + name + ".png";
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-    std::cout << "render: " << path.toStdString() << '\n';
-    return path;
-}
-
 TEST_F(MenuPanelTest, RendersTheStates) {
     w.desktop.accessibility().setTrusted(false);
     MenuPanel& p = open();
     p.show();
-    save(p.grab().toImage(), "panel-needs-permission");
+    saveRender(p.grab().toImage(), "panel-needs-permission");
     w.desktop.accessibility().setTrusted(true);
     w.executor.advance(seconds(5));
     framework.findUpdate(UpdateItem{QStringLiteral("1.4"), QStringLiteral("42")});
     p.adjustSize();
-    save(p.grab().toImage(), "panel-update-available");
+    saveRender(p.grab().toImage(), "panel-update-available");
     w.desktop.dockPlacement().parameters().pushThreshold = 1000;
     w.model->tholmDock(QStringLiteral("UUID-2"));
     w.settle();
     p.adjustSize();
     const QImage failed = p.grab().toImage();
-    save(failed, "panel-failed");
+    saveRender(failed, "panel-failed");
     EXPECT_EQ(failed.width(), 320);
 }
 

@@ -1,17 +1,15 @@
 // Renders every settings page and every welcome step into the build folder (the paths are printed)
 // and checks that each is drawn at its window's size; each welcome step is rendered once its pages
 // have settled, with its own title drawn.
+#include "common/render_output.h"
 #include "window_fixture.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
-
-#include <iostream>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -33,11 +31,7 @@ QImage save(QWidget& widget, const QString& name, QSize size) {
     QCoreApplication::sendPostedEvents(); // the layout requests
     const QImage image = widget.grab().toImage();
     EXPECT_EQ(image.size() / image.devicePixelRatio(), size) << name.toStdString();
-    const QString dir = QCoreApplication::applicationDirPath() + "/renders";
-    QDir().mkpath(dir);
-    const QString path = dir + "/" + name + ".png";
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
-    std::cout << "render: " << path.toStdString() << '\n';
+    saveRender(image, name);
     return image;
 }
 
