@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,7 +62,6 @@ void DesktopCanvas::movePointer(QPointF from, QPointF to) {
     const Point b = v.toGlobal(to);
     sim::InputEvent event(EventType::mouseMoved, pointerLocation(b, displayRects()), {b.x - a.x, b.y - a.y});
     m_desktop.pointer().deliver(event);
-    update();
 }
 
 void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
@@ -115,21 +115,27 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, QWidget* p
     addButton("Rearrange displays", &DesktopSimulatorWindow::rearrangeDisplays);
     addButton("Restart Dock", [this] { m_desktop.dock().terminate(); });
     addButton("Reopen Plenthorn", &DesktopSimulatorWindow::reopenRequested);
-    auto* trusted = new QCheckBox(tr("Accessibility permission"), this);
-    trusted->setChecked(desktop.accessibility().isProcessTrusted());
-    connect(trusted, &QCheckBox::toggled, this,
+    m_trusted = new QCheckBox(tr("Accessibility permission"), this);
+    connect(m_trusted, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.accessibility().setTrusted(on); });
-    auto* spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
-    spaces->setChecked(desktop.dock().displaysHaveSeparateSpaces());
-    connect(spaces, &QCheckBox::toggled, this,
+    m_spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
+    connect(m_spaces, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.dock().setDisplaysHaveSeparateSpaces(on); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
-    layout->addWidget(trusted);
-    layout->addWidget(spaces);
-    connect(&m_repaint, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
-    m_repaint.start(50);
+    layout->addWidget(m_trusted);
+    layout->addWidget(m_spaces);
+    m_changes = desktop.changes().observe([this] { desktopChanged(); });
+    desktopChanged();
+}
+
+void DesktopSimulatorWindow::desktopChanged() {
+    const QSignalBlocker trustedBlocker(m_trusted);
+    const QSignalBlocker spacesBlocker(m_spaces);
+    m_trusted->setChecked(m_desktop.accessibility().isProcessTrusted());
+    m_spaces->setChecked(m_desktop.dock().displaysHaveSeparateSpaces());
+    m_canvas->update();
 }
 
 void DesktopSimulatorWindow::closeEvent(QCloseEvent* event) {

@@ -5,8 +5,9 @@
 #include "entry/simulator_geometry.h"
 #include "platform/sim/desktop.h"
 
-#include <QTimer>
 #include <QWidget>
+
+class QCheckBox;
 
 namespace plenthorn {
 
@@ -50,10 +51,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Drawn again only when the simulated desktop says it changed: idle, the tool never wakes.
+    void desktopChanged();
+
     sim::Desktop& m_desktop;
     DesktopCanvas* m_canvas;
+    QCheckBox* m_trusted;
+    QCheckBox* m_spaces;
     ArrangementSide m_side = ArrangementSide::right;
-    QTimer m_repaint;
+    sim::DesktopChanges::Subscription m_changes;
 };
 
 } // namespace plenthorn
