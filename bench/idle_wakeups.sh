@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How often the whole program wakes up when nothing happens: starts it on a private Xvfb display with
-# private HOME and XDG folders (onboarding done, the simulator's permission given, so no window of
-# the program opens besides the simulator and the menu-bar label), lets it settle, then counts the
+# private HOME and XDG folders (onboarding done; the simulated desktop starts with the permission
+# given; so no window of the program opens besides the simulator and the menu-bar label), lets it settle, then counts the
 # context switches of all its threads and its CPU time over a span, per second, per thread.
 # Usage: bench/idle_wakeups.sh [seconds] [display number]   (20 s on :99 by default)
 # PLENTHORN=path overrides the executable (build/dev/src/plenthorn by default).
@@ -29,6 +29,8 @@ trap cleanup EXIT
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+# Never measure on somebody else's display.
+kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb did not start on $display (in use?)" >&2; exit 1; }
 env -i PATH="$PATH" DISPLAY="$display" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" \
     XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run" \
     "$program" >"$scratch/out.log" 2>&1 &
