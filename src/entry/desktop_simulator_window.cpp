@@ -1,11 +1,15 @@
 #include "entry/desktop_simulator_window.h"
 
+#include "platform/sim/desktop_pictures.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +24,9 @@ QString tr(const char* text) {
     return QCoreApplication::translate("DesktopSimulatorWindow", text);
 }
 
-void plugInto(sim::Desktop& desktop) {
+constexpr QSize pictureSize{384, 216};
+
+void plugInto(sim::Desktop& desktop, const std::vector<QUrl>& pictures) {
     sim::DisplayWorld& world = desktop.displayWorld();
     DisplayId id = 1;
     std::vector<Rect> rects;
@@ -35,8 +41,20 @@ void plugInto(sim::Desktop& desktop) {
     display.uuid = QStringLiteral("SIM-DISPLAY-%1").arg(id);
     display.serial = id;
     display.screen.name = tr("Display %1").arg(id);
+    if (!pictures.empty())
+        display.screen.desktopPicture = pictures[std::size_t(id - 1) % pictures.size()];
     world.attach(display);
 }
+// On a dark plate, so that it reads on any picture.
+void drawName(QPainter& p, const QRectF& display, const QString& name) {
+    const QRectF text = p.boundingRect(display.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft, name);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 120));
+    p.drawRoundedRect(text.adjusted(-4, -2, 4, 2), 3, 3);
+    p.setPen(Qt::white);
+    p.drawText(text, Qt::AlignTop | Qt::AlignLeft, name);
+}
+
 } // namespace
 
 DesktopCanvas::DesktopCanvas(sim::Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
@@ -51,6 +69,17 @@ std::vector<Rect> DesktopCanvas::displayRects() const {
     return rects;
 }
 
+const QImage& DesktopCanvas::picture(const QUrl& url) {
+    const QString key = url.toString();
+    auto found = m_pictures.find(key);
+    if (found == m_pictures.end()) {
+        QImageReader reader(url.toLocalFile());
+        reader.setScaledSize(pictureSize);
+        found = m_pictures.emplace(key, reader.read()).first;
+    }
+    return found->second;
+}
+
 SimulatorView DesktopCanvas::view() const {
     return fitView(displayRects(), QSizeF(size()), canvasMargin);
 }
@@ -61,7 +90,6 @@ void DesktopCanvas::movePointer(QPointF from, QPointF to) {
     const Point b = v.toGlobal(to);
     sim::InputEvent event(EventType::mouseMoved, pointerLocation(b, displayRects()), {b.x - a.x, b.y - a.y});
     m_desktop.pointer().deliver(event);
-    update();
 }
 
 void DesktopCanvas::mousePressEvent(QMouseEvent* event) {
@@ -74,6 +102,19 @@ void DesktopCanvas::mouseMoveEvent(QMouseEvent* event) {
     m_lastMouse = event->position();
 }
 
+// Its picture (or a plain colour without one), its name, and a bright outline on the main display.
+void DesktopCanvas::drawDisplay(QPainter& p, const sim::SimDisplay& d, const QRectF& r, bool isMain) {
+    const QImage* image = d.screen.desktopPicture ? &picture(*d.screen.desktopPicture) : nullptr;
+    if (image && !image->isNull())
+        p.drawImage(r, *image);
+    else
+        p.fillRect(r, QColor(70, 110, 160));
+    drawName(p, r, d.screen.name);
+    p.setPen(QPen(isMain ? QColor(250, 250, 250) : QColor(150, 150, 160), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
 void DesktopCanvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -83,11 +124,7 @@ void DesktopCanvas::paintEvent(QPaintEvent*) {
     for (const sim::SimDisplay& d : world.displays()) {
         if (d.mirrorOf != 0)
             continue;
-        const QRectF r = v.toWidget(world.boundsOf(d));
-        p.setPen(QPen(d.id == world.mainId() ? QColor(250, 250, 250) : QColor(150, 150, 160), 2));
-        p.setBrush(QColor(70, 110, 160));
-        p.drawRect(r);
-        p.drawText(r.adjusted(6, 4, -6, -4), Qt::AlignTop | Qt::AlignLeft, d.screen.name);
+        drawDisplay(p, d, v.toWidget(world.boundsOf(d)), d.id == world.mainId());
     }
     if (const std::optional<Rect> bar = m_desktop.dockPlacement().barFrame()) {
         p.setPen(Qt::NoPen);
@@ -101,8 +138,10 @@ void DesktopCanvas::paintEvent(QPaintEvent*) {
         QPolygonF({pointer, pointer + QPointF(0, 14), pointer + QPointF(4, 10), pointer + QPointF(10, 10)}));
 }
 
-DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, QWidget* parent)
-    : QWidget(parent), m_desktop(desktop), m_canvas(new DesktopCanvas(desktop, this)) {
+DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, std::vector<QUrl> pictures,
+                                               QWidget* parent)
+    : QWidget(parent), m_desktop(desktop), m_canvas(new DesktopCanvas(desktop, this)),
+      m_pictures(std::move(pictures)) {
     setWindowTitle(tr("Desktop simulator"));
     auto* buttons = new QHBoxLayout;
     const auto addButton = [&](const char* label, auto slot) {
@@ -113,23 +152,30 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, QWidget* p
     addButton("Plug display", &DesktopSimulatorWindow::plugDisplay);
     addButton("Unplug display", &DesktopSimulatorWindow::unplugDisplay);
     addButton("Rearrange displays", &DesktopSimulatorWindow::rearrangeDisplays);
+    addButton("Next desktop picture", &DesktopSimulatorWindow::showNextPicture);
     addButton("Restart Dock", [this] { m_desktop.dock().terminate(); });
     addButton("Reopen Plenthorn", &DesktopSimulatorWindow::reopenRequested);
-    auto* trusted = new QCheckBox(tr("Accessibility permission"), this);
-    trusted->setChecked(desktop.accessibility().isProcessTrusted());
-    connect(trusted, &QCheckBox::toggled, this,
+    m_trusted = new QCheckBox(tr("Accessibility permission"), this);
+    connect(m_trusted, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.accessibility().setTrusted(on); });
-    auto* spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
-    spaces->setChecked(desktop.dock().displaysHaveSeparateSpaces());
-    connect(spaces, &QCheckBox::toggled, this,
+    m_spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
+    connect(m_spaces, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.dock().setDisplaysHaveSeparateSpaces(on); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
-    layout->addWidget(trusted);
-    layout->addWidget(spaces);
-    connect(&m_repaint, &QTimer::timeout, m_canvas, qOverload<>(&QWidget::update));
-    m_repaint.start(50);
+    layout->addWidget(m_trusted);
+    layout->addWidget(m_spaces);
+    m_changes = desktop.changes().observe([this] { desktopChanged(); });
+    desktopChanged();
+}
+
+void DesktopSimulatorWindow::desktopChanged() {
+    const QSignalBlocker trustedBlocker(m_trusted);
+    const QSignalBlocker spacesBlocker(m_spaces);
+    m_trusted->setChecked(m_desktop.accessibility().isProcessTrusted());
+    m_spaces->setChecked(m_desktop.dock().displaysHaveSeparateSpaces());
+    m_canvas->update();
 }
 
 void DesktopSimulatorWindow::closeEvent(QCloseEvent* event) {
@@ -137,13 +183,31 @@ void DesktopSimulatorWindow::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void DesktopSimulatorWindow::attachDefaultDisplays(sim::Desktop& desktop, int count) {
+void DesktopSimulatorWindow::attachDefaultDisplays(sim::Desktop& desktop, int count,
+                                                   const std::vector<QUrl>& pictures) {
     for (int i = 0; i < count; ++i)
-        plugInto(desktop);
+        plugInto(desktop, pictures);
 }
 
 void DesktopSimulatorWindow::plugDisplay() {
-    plugInto(m_desktop);
+    plugInto(m_desktop, m_pictures);
+}
+
+void DesktopSimulatorWindow::showNextPicture() {
+    sim::DisplayWorld& world = m_desktop.displayWorld();
+    std::vector<const sim::SimDisplay*> shown;
+    std::vector<Rect> rects;
+    for (const sim::SimDisplay& d : world.displays())
+        if (d.mirrorOf == 0) {
+            shown.push_back(&d);
+            rects.push_back(world.boundsOf(d));
+        }
+    const std::optional<std::size_t> under = displayAt(m_desktop.pointer().location(), rects);
+    const sim::SimDisplay* display = under ? shown[*under] : world.display(world.mainId());
+    if (!display)
+        return;
+    if (const std::optional<QUrl> next = sim::nextDesktopPicture(m_pictures, display->screen.desktopPicture))
+        world.setDesktopPicture(display->id, next);
 }
 
 void DesktopSimulatorWindow::unplugDisplay() {

@@ -2,8 +2,11 @@
 
 #include "app/system_helpers.h"
 #include "entry/app_icon.h"
+#include "platform/log.h"
+#include "platform/sim/desktop_pictures.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 namespace plenthorn {
 
@@ -71,8 +74,25 @@ Platform PlenthornApp::platform() {
     };
 }
 
+QString PlenthornApp::desktopPicturesFolder() {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/Plenthorn/desktop-pictures");
+}
+
+// Without a place to write them the displays have no desktop picture, as on a system without any.
 void PlenthornApp::attachDisplays(int count) {
-    DesktopSimulatorWindow::attachDefaultDisplays(m_desktop, count);
+    const Logger log(m_log, QStringLiteral("Simulator"));
+    if (const QString folder = desktopPicturesFolder(); folder.isEmpty()) {
+        log.error(QStringLiteral("No folder for the desktop pictures"));
+    } else {
+        auto written = sim::writeDesktopPictures(m_files, folder);
+        if (auto* urls = std::get_if<std::vector<QUrl>>(&written))
+            m_desktopPictures = std::move(*urls);
+        else
+            log.error(QStringLiteral("The desktop pictures were not written: %1")
+                          .arg(logText(std::get<FileError>(written).description)));
+    }
+    DesktopSimulatorWindow::attachDefaultDisplays(m_desktop, count, m_desktopPictures);
 }
 
 void PlenthornApp::launch() {
@@ -80,7 +100,7 @@ void PlenthornApp::launch() {
     QApplication::setWindowIcon(icon);
     m_scenes = std::make_unique<AppScenes>(SceneServices{*m_model, *m_updater, *m_wallpapers, m_application,
                                                          platform(), icon, m_dockContents.get()});
-    m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop);
+    m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop, m_desktopPictures);
     QObject::connect(m_simulator.get(), &DesktopSimulatorWindow::reopenRequested, [this] { reopen(); });
     m_simulator->show();
     m_scenes->presentLaunchWindow();

@@ -25,6 +25,7 @@
 #include "platform/sim/desktop.h"
 
 #include <memory>
+#include <vector>
 
 namespace plenthorn {
 
@@ -47,6 +48,9 @@ public:
     AppScenes& scenes() { return *m_scenes; }
     sim::Desktop& desktop() { return m_desktop; }
     QWidget* simulatorWindow() { return m_simulator.get(); }
+
+    // Where the run writes the simulated system's desktop pictures.
+    static QString desktopPicturesFolder();
 
 private:
     Platform platform();
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppScenes> m_scenes;
     std::unique_ptr<DesktopSimulatorWindow> m_simulator;
+    std::vector<QUrl> m_desktopPictures;
 };
 
 } // namespace plenthorn

@@ -54,6 +54,13 @@ Point pointerLocation(Point wanted, const std::vector<Rect>& displays) {
     return best;
 }
 
+std::optional<std::size_t> displayAt(Point p, const std::vector<Rect>& displays) {
+    for (std::size_t i = 0; i < displays.size(); ++i)
+        if (displays[i].contains(p))
+            return i;
+    return std::nullopt;
+}
+
 Point pluggedOrigin(const std::vector<Rect>& displays) {
     double right = 0;
     for (const Rect& r : displays)

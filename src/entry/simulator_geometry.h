@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
 #include <vector>
 
 namespace plenthorn {
@@ -28,6 +29,9 @@ SimulatorView fitView(const std::vector<Rect>& displays, QSizeF widget, double m
 // Where the pointer ends when the device moves it to `wanted`: there when a display holds it,
 // else held at the nearest point of the nearest display (the last pixel inside its edge).
 Point pointerLocation(Point wanted, const std::vector<Rect>& displays);
+
+// The index of the first display that holds `p`; none when none does.
+std::optional<std::size_t> displayAt(Point p, const std::vector<Rect>& displays);
 
 // A newly plugged display: right of everything, top-aligned with the main display.
 Point pluggedOrigin(const std::vector<Rect>& displays);

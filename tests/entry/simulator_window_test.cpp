@@ -1,6 +1,14 @@
 // The desktop simulator window drives the simulated desktop as a person would.
 #include "common/sim_fixture.h"
+#include "engine/wallpapers.h"
 #include "entry/desktop_simulator_window.h"
+#include "platform/host/image_reader_thumbnailer.h"
+#include "platform/host/local_files.h"
+#include "platform/host/qt_files.h"
+#include "platform/sim/desktop_pictures.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
@@ -66,6 +74,94 @@ TEST_F(SimulatorTest, PlugUnplugAndRearrangeChangeTheDisplaysAndAnnounceIt) {
     EXPECT_EQ(displays.displays().front().id, DisplayId(1));
     world.executor.runUntilIdle();
     EXPECT_GE(announcements, 4);
+}
+
+TEST_F(SimulatorTest, ItsSwitchesFollowTheDesktopWhoeverChangesIt) {
+    auto* permission = window->findChildren<QCheckBox*>().at(0);
+    ASSERT_TRUE(permission->isChecked());
+    world.desktop.accessibility().setTrusted(false);
+    world.executor.runUntilIdle();
+    EXPECT_FALSE(permission->isChecked());
+    permission->click();
+    EXPECT_TRUE(world.desktop.accessibility().isProcessTrusted());
+}
+
+// The run's pictures, written to a folder and shown on the displays, as the program meets them:
+// through the screens of the platform layer, read by the program's wallpaper source from the files.
+struct SimulatorPicturesTest : ::testing::Test {
+    SimWorld world;
+    QTemporaryDir folder;
+    host::QtFiles files;
+    host::LocalFiles lookup;
+    host::ImageReaderThumbnailer thumbnails;
+    std::vector<QUrl> pictures;
+    std::unique_ptr<DesktopSimulatorWindow> window;
+    Wallpapers wallpapers{world.executor, world.background, world.desktop.screens(), lookup, thumbnails};
+
+    SimulatorPicturesTest() {
+        auto written =
+            sim::writeDesktopPictures(files, folder.path() + QStringLiteral("/pictures"), {192, 108});
+        pictures = std::get<std::vector<QUrl>>(written);
+        DesktopSimulatorWindow::attachDefaultDisplays(world.desktop, 2, pictures);
+        world.executor.runUntilIdle();
+        window = std::make_unique<DesktopSimulatorWindow>(world.desktop, pictures);
+    }
+    std::vector<DisplayInfo> displays() {
+        return DisplayInfo::activeDisplays(world.desktop.displays(), world.desktop.screens());
+    }
+    // What the program's wallpaper source holds for each display, after a refresh.
+    std::vector<QUrl> shownPictures() {
+        wallpapers.refresh(displays());
+        world.executor.runUntilIdle();
+        std::vector<QUrl> shown;
+        for (const DisplayInfo& d : displays()) {
+            EXPECT_FALSE(wallpapers.images().value(d.uuid).isNull()) << d.uuid.toStdString();
+            shown.push_back(wallpapers.sources().value(d.uuid));
+        }
+        return shown;
+    }
+};
+
+TEST_F(SimulatorPicturesTest,
+       EveryDisplayHasAPictureAndTheNextOneReachesTheWallpapersOfTheDisplayUnderThePointer) {
+    ASSERT_EQ(pictures.size(), std::size_t(sim::desktopPictureCount));
+    Screens& screens = world.desktop.screens();
+    for (ScreenRef screen : screens.screens())
+        EXPECT_TRUE(screens.desktopImageURL(screen).has_value());
+    EXPECT_EQ(shownPictures(), (std::vector<QUrl>{pictures[0], pictures[1]}));
+    const QImage before = wallpapers.images().value(displays()[1].uuid);
+
+    int announcements = 0;
+    auto seen = world.desktop.notifications().observe(notifications::screenParametersChanged,
+                                                      [&] { ++announcements; });
+    world.desktop.pointer().warp({2500, 500});
+    window->showNextPicture();
+    EXPECT_EQ(shownPictures(), (std::vector<QUrl>{pictures[0], pictures[2]}));
+    EXPECT_EQ(announcements, 0); // the system announces no new picture
+    EXPECT_NE(wallpapers.images().value(displays()[1].uuid), before);
+    window->plugDisplay(); // the next display gets the next picture
+    EXPECT_EQ(shownPictures().back(), pictures[2]);
+}
+
+TEST(DesktopPictures, TheNextPictureGoesRoundAndAStrangerStartsAtTheFirst) {
+    const std::vector<QUrl> pictures{QUrl(QStringLiteral("file:///a.jpg")),
+                                     QUrl(QStringLiteral("file:///b.jpg"))};
+    EXPECT_EQ(sim::nextDesktopPicture(pictures, pictures[0]), pictures[1]);
+    EXPECT_EQ(sim::nextDesktopPicture(pictures, pictures[1]), pictures[0]);
+    EXPECT_EQ(sim::nextDesktopPicture(pictures, std::nullopt), pictures[0]);
+    EXPECT_EQ(sim::nextDesktopPicture(pictures, QUrl(QStringLiteral("file:///own.png"))), pictures[0]);
+    EXPECT_EQ(sim::nextDesktopPicture({}, pictures[0]), std::nullopt);
+}
+
+TEST(DesktopPictures, AFolderThatCannotBeMadeIsReported) {
+    QTemporaryDir scratch;
+    QFile blocker(scratch.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    host::QtFiles files;
+    auto written = sim::writeDesktopPictures(files, scratch.filePath(QStringLiteral("taken/pictures")));
+    ASSERT_TRUE(std::holds_alternative<FileError>(written));
+    EXPECT_THAT(std::get<FileError>(written).description.toStdString(), ::testing::HasSubstr("not a folder"));
 }
 
 } // namespace

@@ -35,6 +35,11 @@ const SimValue* simValue(const AXValueRef& value) {
 
 } // namespace
 
+void Accessibility::setTrusted(bool trusted) {
+    if (m_trusted.exchange(trusted) != trusted)
+        m_changes.notify();
+}
+
 AXElementRef Accessibility::createApplicationElement(ProcessId pid) {
     m_lastApplicationTimeout.reset();
     return std::make_shared<const SimElement>(pid, applicationIndex, ++m_created);

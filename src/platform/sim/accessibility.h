@@ -8,6 +8,7 @@
 // to the main thread; the trust check is thread-safe.
 #include "platform/accessibility.h"
 #include "platform/clock.h"
+#include "platform/sim/desktop_changes.h"
 
 #include <atomic>
 #include <map>
@@ -36,6 +37,8 @@ public:
         AXAttributeValue value;
     };
 
+    explicit Accessibility(DesktopChanges& changes) : m_changes(changes) {}
+
     bool isProcessTrusted() override { return m_trusted.load(); }
     void requestTrust() override { ++m_trustPrompts; }
     AXElementRef createApplicationElement(ProcessId pid) override;
@@ -46,7 +49,7 @@ public:
     bool sizeValue(const AXValueRef& value, Size& out) override;
 
     // Control: the user grants or revokes the permission.
-    void setTrusted(bool trusted) { m_trusted.store(trusted); }
+    void setTrusted(bool trusted);
     // The Dock whose tree is shown; the desktop attaches its own.
     void attachDock(const DockProcess* process, const DockPlacement* placement);
 
@@ -75,6 +78,7 @@ private:
     std::int32_t dockAnswer(int child, const QString& attribute, AXAttributeValue& value);
     std::vector<AXElementRef> children(std::int32_t pid) const;
 
+    DesktopChanges& m_changes;
     std::atomic<bool> m_trusted{true};
     const DockProcess* m_process = nullptr;
     const DockPlacement* m_placement = nullptr;

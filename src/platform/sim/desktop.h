@@ -9,6 +9,7 @@
 #include "platform/sim/app_bundle.h"
 #include "platform/sim/application.h"
 #include "platform/sim/cursor.h"
+#include "platform/sim/desktop_changes.h"
 #include "platform/sim/display_service.h"
 #include "platform/sim/display_world.h"
 #include "platform/sim/dock_placement.h"
@@ -45,6 +46,8 @@ public:
     // Every platform service from this desktop, on its clock, with the given background and log.
     Platform platform(BackgroundExecutor& background, LogSink& log);
     NotificationCenter& notifications() { return m_notifications; }
+    // What a person sees of the desktop changed (for the simulator window, not for the program).
+    DesktopChanges& changes() { return m_changes; }
     Accessibility& accessibility() { return m_accessibility; }
     RunLoops& runLoops() { return m_runLoops; }
     EventTaps& eventTaps() { return m_eventTaps; }
@@ -80,10 +83,11 @@ public:
 private:
     Executor& m_clock;
     NotificationCenter m_notifications;
-    Accessibility m_accessibility;
+    DesktopChanges m_changes{m_clock};
+    Accessibility m_accessibility{m_changes};
     RunLoops m_runLoops;
     EventTaps m_eventTaps{m_accessibility};
-    Pointer m_pointer{m_eventTaps};
+    Pointer m_pointer{m_eventTaps, m_changes};
     AppBundle m_bundle;
     OperatingSystem m_operatingSystem;
     UrlRecorder m_urls;
@@ -91,7 +95,7 @@ private:
     FileTree m_fileTree;
     Application m_application;
     UpdateFramework m_updateFramework{m_clock};
-    DisplayWorld m_displayWorld{m_notifications};
+    DisplayWorld m_displayWorld{m_notifications, m_changes};
     DisplayService m_displays{m_displayWorld};
     ScreenService m_screens{m_displayWorld};
     PreferenceStore m_preferenceStore;
@@ -102,7 +106,7 @@ private:
     MemoryFiles m_files;
     SequentialUuids m_uuids;
     VirtualWallClock m_wallClock{m_clock};
-    DockPlacement m_dockPlacement{m_clock, m_displayWorld, m_dock, m_pointer, m_notifications};
+    DockPlacement m_dockPlacement{m_clock, m_displayWorld, m_dock, m_pointer, m_notifications, m_changes};
     PointerEvents m_pointerEvents{m_clock, m_pointer};
     WindowServer m_windowServer;
     Cursor m_cursor{m_pointer, m_windowServer};

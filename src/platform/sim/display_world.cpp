@@ -64,6 +64,13 @@ void DisplayWorld::setVisibleInsets(DisplayId id, EdgeInsets insets) {
         d->visibleInsets = insets;
 }
 
+void DisplayWorld::setDesktopPicture(DisplayId id, std::optional<QUrl> picture) {
+    if (SimDisplay* d = display(id)) {
+        d->screen.desktopPicture = std::move(picture);
+        m_changes.notify();
+    }
+}
+
 SimDisplay* DisplayWorld::display(DisplayId id) {
     const auto found =
         std::find_if(m_displays.begin(), m_displays.end(), [id](const SimDisplay& d) { return d.id == id; });
@@ -130,6 +137,7 @@ void DisplayWorld::normalize() {
 void DisplayWorld::announce() {
     normalize();
     m_notifications.post(notifications::screenParametersChanged);
+    m_changes.notify();
 }
 
 } // namespace plenthorn::sim

@@ -5,6 +5,7 @@
 #include "platform/displays.h"
 #include "platform/geometry.h"
 #include "platform/notification_center.h"
+#include "platform/sim/desktop_changes.h"
 
 #include <QString>
 #include <QUrl>
@@ -55,7 +56,8 @@ public:
     static constexpr std::int32_t failureCode = 1000;
     static constexpr std::int32_t illegalArgumentCode = 1001;
 
-    explicit DisplayWorld(NotificationCenter& notifications) : m_notifications(notifications) {}
+    DisplayWorld(NotificationCenter& notifications, DesktopChanges& changes)
+        : m_notifications(notifications), m_changes(changes) {}
 
     Parameters& parameters() { return m_parameters; }
 
@@ -71,6 +73,8 @@ public:
 
     // Unannounced: the Dock's inset changes a screen's visible frame without a notification.
     void setVisibleInsets(DisplayId id, EdgeInsets insets);
+    // Unannounced too: the system posts nothing when a desktop picture changes.
+    void setDesktopPicture(DisplayId id, std::optional<QUrl> picture);
     // For setting up properties in place (no notification); null for an unknown id.
     SimDisplay* display(DisplayId id);
     const SimDisplay* display(DisplayId id) const;
@@ -98,6 +102,7 @@ private:
     void announce();
 
     NotificationCenter& m_notifications;
+    DesktopChanges& m_changes;
     Parameters m_parameters;
     std::vector<SimDisplay> m_displays;
     DisplayId m_mainId = 0;

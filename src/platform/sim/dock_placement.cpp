@@ -62,8 +62,8 @@ bool continuesAcross(DockPlacement::Edge edge, const Rect& d, const Rect& other,
 } // namespace
 
 DockPlacement::DockPlacement(Executor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
-                             NotificationCenter& notifications)
-    : m_clock(clock), m_world(world), m_dock(dock), m_seenPid(dock.processId()),
+                             NotificationCenter& notifications, DesktopChanges& changes)
+    : m_clock(clock), m_world(world), m_dock(dock), m_changes(changes), m_seenPid(dock.processId()),
       m_seenOrientation(dock.orientation()), m_barReadyAt(clock.now()) {
     // Events may come from any thread; the Dock sees them on the main thread, in order.
     pointer.setDeliveredObserver([&clock, weak = m_lifetime.weak(), this](const InputEvent& event) {
@@ -246,6 +246,8 @@ void DockPlacement::syncInsets() {
     }
     for (const auto& [id, insets] : changes)
         m_world.setVisibleInsets(id, insets);
+    // Every change of the Dock's display, edge, size or process ends here.
+    m_changes.notify();
 }
 
 } // namespace plenthorn::sim

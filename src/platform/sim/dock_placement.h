@@ -9,6 +9,7 @@
 #include "platform/executor.h"
 #include "platform/lifetime.h"
 #include "platform/notification_center.h"
+#include "platform/sim/desktop_changes.h"
 #include "platform/sim/display_world.h"
 #include "platform/sim/dock_process.h"
 #include "platform/sim/pointer.h"
@@ -44,7 +45,7 @@ public:
     enum class Edge { left, bottom, right };
 
     DockPlacement(Executor& clock, DisplayWorld& world, DockProcess& dock, Pointer& pointer,
-                  NotificationCenter& notifications);
+                  NotificationCenter& notifications, DesktopChanges& changes);
     ~DockPlacement();
     DockPlacement(const DockPlacement&) = delete;
     DockPlacement& operator=(const DockPlacement&) = delete;
@@ -83,6 +84,7 @@ private:
     Executor& m_clock;
     DisplayWorld& m_world;
     DockProcess& m_dock;
+    DesktopChanges& m_changes;
     Parameters m_parameters;
     Lifetime m_lifetime;
     NotificationCenter::Subscription m_screenChanges;

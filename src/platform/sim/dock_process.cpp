@@ -169,6 +169,7 @@ void DockProcess::readPreferences() {
 void DockProcess::setDisplaysHaveSeparateSpaces(bool separate) {
     m_store.write(spacesDomain, QStringLiteral("spans-displays"), PrefValue(!separate));
     m_separateSpaces = separate;
+    changed();
 }
 
 void DockProcess::changed() {

@@ -78,7 +78,8 @@ public:
     // The display the Dock shows on; placing it is the movement model's business.
     std::optional<DisplayId> displayId() const { return m_displayId; }
     void setDisplayId(std::optional<DisplayId> id) { m_displayId = id; }
-    // Called after the live state changed (launch, exit, orientation, size, auto-hide); one observer.
+    // Called after the live state changed (launch, exit, orientation, size, auto-hide, Spaces); one
+    // observer.
     void setChangeObserver(std::function<void()> observer) { m_changed = std::move(observer); }
 
     // Control.

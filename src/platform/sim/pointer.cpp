@@ -19,8 +19,11 @@ bool Pointer::deliver(InputEvent& event) {
     if (!m_taps.deliver(event))
         return false;
     if (movesPointer(event.type)) {
-        std::lock_guard lock(m_mutex);
-        m_location = event.location;
+        {
+            std::lock_guard lock(m_mutex);
+            m_location = event.location;
+        }
+        m_changes.notify();
     }
     if (m_observer)
         m_observer(event);
@@ -28,8 +31,11 @@ bool Pointer::deliver(InputEvent& event) {
 }
 
 void Pointer::warp(Point to) {
-    std::lock_guard lock(m_mutex);
-    m_location = to;
+    {
+        std::lock_guard lock(m_mutex);
+        m_location = to;
+    }
+    m_changes.notify();
 }
 
 bool Pointer::movesPointer(EventType type) {

@@ -2,6 +2,7 @@
 // The simulated pointer: where it is, and the one path that every pointer event takes, whether it
 // comes from the pointer device or is posted: the taps see it first, and where a moved or dragged
 // event ends up after them is where the pointer goes. The cursor is drawn where the pointer is.
+#include "platform/sim/desktop_changes.h"
 #include "platform/sim/event_taps.h"
 #include "platform/sim/input_event.h"
 
@@ -12,7 +13,8 @@ namespace plenthorn::sim {
 
 class Pointer {
 public:
-    explicit Pointer(EventTaps& taps, Point start = {}) : m_taps(taps), m_location(start) {}
+    Pointer(EventTaps& taps, DesktopChanges& changes, Point start = {})
+        : m_taps(taps), m_changes(changes), m_location(start) {}
 
     Point location() const;
     // The pointer device moves the pointer to `to` (a moved event, or a drag while a button is
@@ -33,6 +35,7 @@ private:
     static bool movesPointer(EventType type);
 
     EventTaps& m_taps;
+    DesktopChanges& m_changes;
     std::function<void(const InputEvent&)> m_observer;
     std::mutex m_deliveryMutex; // the event stream is serial
     mutable std::mutex m_mutex; // m_location
