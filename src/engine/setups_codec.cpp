@@ -1,5 +1,7 @@
 #include "engine/setups_codec.h"
 
+#include "engine/indented_json_writer.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,62 +163,87 @@ DisplaySetup readSetup(const QJsonValue& value, const QString& where) {
 
 // ---- writing
 
-QJsonValue writableNumber(double value, const char* what) {
-    // Qt would write a non-finite number as null, which no reader takes back.
+// JSON has no non-finite numbers: writing one would leave a file that no reader takes back.
+void writeNumber(IndentedJsonWriter& json, double value, const char* what) {
     if (!std::isfinite(value))
         throw CodecFailure{QStringLiteral("%1 is not a finite number").arg(QLatin1StringView(what))};
-    // Whole numbers go in as integers: the same text, written far faster than a double.
-    constexpr double exactLimit = 9007199254740992.0; // 2^53
-    if (std::trunc(value) == value && std::abs(value) <= exactLimit)
-        return QJsonValue(static_cast<qint64>(value));
-    return QJsonValue(value);
+    json.value(value);
 }
 
-QString writableDate(const QDateTime& time) {
-    QString text = encodeDate(time);
+void writeDate(IndentedJsonWriter& json, const QDateTime& time) {
+    const QString text = encodeDate(time);
     if (text.isEmpty())
         throw CodecFailure{QStringLiteral("a date is invalid or outside the years 1 to 9999")};
-    return text;
+    json.value(text);
 }
 
-QJsonObject writeDisplay(const DisplaySnapshot& display) {
-    const Rect& f = display.frame;
+void writeFrame(IndentedJsonWriter& json, const Rect& frame) {
     const char* what = "a display frame value";
-    QJsonObject object;
-    object.insert(QLatin1StringView("frame"),
-                  QJsonArray{QJsonArray{writableNumber(f.x, what), writableNumber(f.y, what)},
-                             QJsonArray{writableNumber(f.width, what), writableNumber(f.height, what)}});
-    object.insert(QLatin1StringView("hasNotch"), display.hasNotch);
-    object.insert(QLatin1StringView("isBuiltin"), display.isBuiltin);
-    object.insert(QLatin1StringView("isMain"), display.isMain);
-    object.insert(QLatin1StringView("name"), display.name);
-    object.insert(QLatin1StringView("uuid"), display.uuid);
-    return object;
+    json.beginArray();
+    json.beginArray();
+    writeNumber(json, frame.x, what);
+    writeNumber(json, frame.y, what);
+    json.endArray();
+    json.beginArray();
+    writeNumber(json, frame.width, what);
+    writeNumber(json, frame.height, what);
+    json.endArray();
+    json.endArray();
 }
 
-QJsonObject writeDock(const DockStyle& dock) {
-    QJsonObject object;
-    object.insert(QLatin1StringView("autohide"), dock.autohide);
-    object.insert(QLatin1StringView("edge"), storedString(dock.edge));
-    object.insert(QLatin1StringView("tileSize"), writableNumber(dock.tileSize, "the tile size"));
-    return object;
+// The keys of every object in ascending order, as the format asks.
+void writeDisplay(IndentedJsonWriter& json, const DisplaySnapshot& display) {
+    json.beginObject();
+    json.key("frame");
+    writeFrame(json, display.frame);
+    json.key("hasNotch");
+    json.value(display.hasNotch);
+    json.key("isBuiltin");
+    json.value(display.isBuiltin);
+    json.key("isMain");
+    json.value(display.isMain);
+    json.key("name");
+    json.value(display.name);
+    json.key("uuid");
+    json.value(display.uuid);
+    json.endObject();
 }
 
-QJsonObject writeSetup(const DisplaySetup& setup) {
-    QJsonArray displays;
+void writeDock(IndentedJsonWriter& json, const DockStyle& dock) {
+    json.beginObject();
+    json.key("autohide");
+    json.value(dock.autohide);
+    json.key("edge");
+    json.value(storedString(dock.edge));
+    json.key("tileSize");
+    writeNumber(json, dock.tileSize, "the tile size");
+    json.endObject();
+}
+
+void writeSetup(IndentedJsonWriter& json, const DisplaySetup& setup) {
+    json.beginObject();
+    json.key("createdAt");
+    writeDate(json, setup.createdAt);
+    if (setup.customName) {
+        json.key("customName");
+        json.value(*setup.customName);
+    }
+    json.key("displays");
+    json.beginArray();
     for (const DisplaySnapshot& display : setup.displays)
-        displays.append(writeDisplay(display));
-    QJsonObject object;
-    object.insert(QLatin1StringView("createdAt"), writableDate(setup.createdAt));
-    if (setup.customName)
-        object.insert(QLatin1StringView("customName"), *setup.customName);
-    object.insert(QLatin1StringView("displays"), displays);
-    object.insert(QLatin1StringView("dock"), writeDock(setup.dock));
-    object.insert(QLatin1StringView("id"), setup.id.toString(QUuid::WithoutBraces).toUpper());
-    object.insert(QLatin1StringView("lastUsedAt"), writableDate(setup.lastUsedAt));
-    object.insert(QLatin1StringView("signature"), setup.signature);
-    object.insert(QLatin1StringView("targetDisplayUUID"), setup.targetDisplayUUID);
-    return object;
+        writeDisplay(json, display);
+    json.endArray();
+    json.key("dock");
+    writeDock(json, setup.dock);
+    json.key("id");
+    json.value(setup.id.toString(QUuid::WithoutBraces).toUpper());
+    json.key("lastUsedAt");
+    writeDate(json, setup.lastUsedAt);
+    json.key("signature");
+    json.value(setup.signature);
+    json.key("targetDisplayUUID");
+    json.value(setup.targetDisplayUUID);
+    json.endObject();
 }
 
 } // namespace
@@ -244,14 +271,16 @@ SetupsDecoding decodeSetups(const QByteArray& bytes) {
 }
 
 SetupsEncoding encodeSetups(const std::vector<DisplaySetup>& setups) {
-    QJsonArray array;
+    IndentedJsonWriter json;
     try {
+        json.beginArray();
         for (const DisplaySetup& setup : setups)
-            array.append(writeSetup(setup));
+            writeSetup(json, setup);
+        json.endArray();
     } catch (const CodecFailure& failure) {
         return {{}, failure.description};
     }
-    return {QJsonDocument(array).toJson(QJsonDocument::Indented), std::nullopt};
+    return {json.finish(), std::nullopt};
 }
 
 QString encodeDate(const QDateTime& time) {
