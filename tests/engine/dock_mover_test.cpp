@@ -176,6 +176,38 @@ TEST_F(MoverOnTwoDisplays, SecondAttemptPushesAtTheSummonPoint) {
     EXPECT_EQ(lines(LogLevel::info), QStringList{QStringLiteral("Dock moved to Display 2 in 0.62 seconds")});
 }
 
+// A Dock that shows only after the last push of an attempt is found by the checks that follow.
+TEST(DockMoverLooks, ADockShowingAfterTheLastPushIsFoundByTheChecks) {
+    struct Case {
+        int pushesNeeded;
+        Duration latency;
+        Duration foundAfter;
+    };
+    for (const Case& c : {Case{29, 100ms, 410ms}, Case{32, 200ms, 530ms}}) {
+        SCOPED_TRACE(c.pushesNeeded);
+        MoverWorld w;
+        setUpTwoDisplays(w);
+        w.placement().parameters().pushThreshold = c.pushesNeeded;
+        w.placement().parameters().relocationLatency = c.latency;
+        const Instant t0 = w.world.executor.now();
+        EXPECT_EQ(w.runMove(w.display(2), w.displays(), DockEdge::bottom, false), true);
+        EXPECT_EQ(w.events().posted(),
+                  attempt(alternateB, down, 32, t0) + std::vector{posted(home, {}, t0 + c.foundAfter)});
+        EXPECT_EQ(w.lines(LogLevel::info),
+                  QStringList{QStringLiteral("Dock moved to Display 2 in %1 seconds")
+                                  .arg(std::chrono::duration<double>(c.foundAfter).count())});
+    }
+}
+
+TEST(DockMoverLooks, ElapsedSecondsAreWrittenOutInFull) {
+    const std::vector<std::pair<Duration, const char*>> cases{
+        {90ms, "0.09 seconds"},       {2s, "2.0 seconds"},     {10us, "0.00001 seconds"},
+        {1ns, "0.000000001 seconds"}, {1500ms, "1.5 seconds"}, {86400s, "86400.0 seconds"},
+    };
+    for (const auto& [elapsed, text] : cases)
+        EXPECT_EQ(DockMover::secondsText(elapsed), QString::fromLatin1(text)) << text;
+}
+
 TEST_F(MoverOnTwoDisplays, FailsAfterThreeAttemptsWithExactCountsAndTime) {
     neverMoves();
     MoveRun run = start(display(2), displays(), DockEdge::bottom, false);

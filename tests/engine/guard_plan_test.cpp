@@ -123,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {0.25, -0.5, 100, 101},
                  {{-0.5, 100.5}},
                  Point{99.25, 50}},
+        // The middle 18.1 + 64 / 2 is exactly 50.1, the end of the free stretch; a middle taken as
+        // (18.1 + 82.1) / 2 would fall just inside it.
+        FreeCase{"MiddleRoundedOnceLiesOnTheIntervalEnd",
+                 DockEdge::bottom,
+                 {{50.1, 100, 100, 100}},
+                 {18.1, 0, 64, 100},
+                 {{18.1, 50.1}},
+                 {}},
         FreeCase{"ZeroLengthEdgeHasNoFreeStretch", DockEdge::bottom, {}, {10, 0, 0, 100}, {}, {}},
         FreeCase{"EdgeShorterThanOnePoint", DockEdge::left, {}, {0, 0, 100, 0.5}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
