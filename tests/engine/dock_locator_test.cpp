@@ -121,7 +121,10 @@ TEST_F(DockLocatorTest, EachLookUpAsksTheDockAgainWithAQuarterSecondLimit) {
     EXPECT_EQ(frame()->midX(), 2880);
     world.desktop.dock().exit();
     EXPECT_EQ(frame(), std::nullopt);
-    EXPECT_EQ(ax().applicationElementsCreated(), 2); // no element while there is no Dock
+    world.executor.advance(world.desktop.dock().parameters().relaunchDelay);
+    ax().setTrusted(false);
+    EXPECT_EQ(frame(), std::nullopt);
+    EXPECT_EQ(ax().applicationElementsCreated(), 2); // none without a Dock or without the permission
 }
 
 TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {

@@ -86,6 +86,12 @@ TEST(DockMoverGeometry, PushPointsPerEdgeAndFreeStretch) {
          {{-400, 1080, 1000, 800}},
          Point{960, 1079},
          Point{640, 1079}},
+        {"middle exactly 40 past the alternate",
+         DockEdge::bottom,
+         {0, 0, 160, 100},
+         {},
+         Point{80, 99},
+         std::nullopt},
         {"free stretch 0 to 100 around 50",
          DockEdge::bottom,
          {0, 0, 100, 100},
@@ -141,6 +147,7 @@ TEST(DockMoverGeometry, PushPointsPerEdgeAndFreeStretch) {
 }
 
 TEST_F(MoverOnTwoDisplays, FoundAfterTheEighthPushEndsTheMove) {
+    cursor().associateMouseAndCursorPosition(false); // the move ties the cursor to the pointer again
     MoveRun run = start(display(2), displays(), DockEdge::bottom, false);
     const Instant t0 = world.executor.now();
     world.executor.runUntilIdle();

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRead{"autohide false", autohide, PrefValue(false), false},
         FallbackRead{"autohide integer 1", autohide, PrefValue(1), true},
         FallbackRead{"autohide integer 0", autohide, PrefValue(0), false},
+        FallbackRead{"autohide negative", autohide, PrefValue(-1), true},
         FallbackRead{"autohide string", autohide, PrefValue("true"), false},
         FallbackRead{"autohide huge", autohide, PrefValue(1e300), true},
         FallbackRead{"hot corner missing", tl, std::nullopt, none},
