@@ -237,19 +237,27 @@ TEST_F(MoverOnTwoDisplays, FailsAfterThreeAttemptsWithExactCountsAndTime) {
     EXPECT_FALSE(mover.isMoving());
 }
 
-TEST_F(MoverOnTwoDisplays, ASecondMoveWhileOneRunsDoesNothing) {
-    MoveRun first = start(display(2), displays(), DockEdge::bottom, false);
-    world.executor.advance(35ms);
-    const std::size_t before = events().posted().size();
-    MoveRun second = start(display(2), displays(), DockEdge::bottom, false);
-    world.executor.runUntilIdle();
-    EXPECT_EQ(*second.result, false);
-    EXPECT_EQ(events().posted().size(), before);
-    EXPECT_TRUE(mover.isMoving());
-    world.executor.advance(1s);
-    EXPECT_EQ(*first.result, true);
-    EXPECT_EQ(world.log.records().size(), 1u);
-    EXPECT_EQ(events().sourcesCreated(), 1);
+// A second move while the first waits for the buttons or pauses between pushes.
+TEST(DockMoverBusy, ASecondMoveWhileOneRunsDoesNothing) {
+    for (const bool buttonHeld : {false, true}) {
+        SCOPED_TRACE(buttonHeld ? "waiting for the buttons" : "between pushes");
+        MoverWorld w;
+        setUpTwoDisplays(w);
+        w.events().setButtonDown(MouseButton::left, buttonHeld);
+        MoverWorld::MoveRun first = w.start(w.display(2), w.displays(), DockEdge::bottom, false);
+        w.world.executor.advance(buttonHeld ? 150ms : 35ms);
+        const std::size_t before = w.events().posted().size();
+        MoverWorld::MoveRun second = w.start(w.display(2), w.displays(), DockEdge::bottom, false);
+        w.world.executor.runUntilIdle();
+        EXPECT_EQ(*second.result, false);
+        EXPECT_EQ(w.events().posted().size(), before);
+        EXPECT_TRUE(w.mover.isMoving());
+        w.events().setButtonDown(MouseButton::left, false);
+        w.world.executor.advance(6s);
+        EXPECT_EQ(*first.result, true);
+        EXPECT_EQ(w.world.log.records().size(), 1u);
+        EXPECT_EQ(w.events().sourcesCreated(), 1);
+    }
 }
 
 TEST(DockMoverForce, LocatesByFrameOrInsetAsAllowed) {
