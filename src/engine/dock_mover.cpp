@@ -62,16 +62,16 @@ std::optional<Point> alternatePoint(DockEdge edge, Point summon, std::span<const
     return std::nullopt;
 }
 
-// Seconds as a decimal number in its shortest exact form, with at least one decimal place.
-QString secondsText(Duration elapsed) {
+} // namespace
+
+// The shortest digits that read back as the same number, written out in full ('f', never 'e').
+QString DockMover::secondsText(Duration elapsed) {
     const double seconds = std::chrono::duration<double>(elapsed).count();
-    QString text = QString::number(seconds, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+    QString text = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.')))
         text += QStringLiteral(".0");
     return text + QStringLiteral(" seconds");
 }
-
-} // namespace
 
 struct DockMover::Request {
     DisplayInfo target;

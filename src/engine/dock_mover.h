@@ -61,6 +61,10 @@ public:
     Async<bool> move(DisplayInfo target, std::vector<DisplayInfo> displays, DockEdge edge, bool force);
     bool isMoving() const { return m_isMoving; }
 
+    // The time of the success line: a decimal number of seconds with at least one decimal place,
+    // never in exponent form, then the word seconds.
+    static QString secondsText(Duration elapsed);
+
 private:
     class Session;
     struct Request;

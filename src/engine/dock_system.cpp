@@ -45,6 +45,12 @@ std::optional<double> finiteNumber(const std::optional<PrefValue>& value) {
     return n && std::isfinite(*n) ? n : std::nullopt;
 }
 
+// A number of a preference value that is not NaN; infinities are left to the clamps.
+std::optional<double> comparableNumber(const std::optional<PrefValue>& value) {
+    std::optional<double> n = value ? value->number() : std::nullopt;
+    return n && !std::isnan(*n) ? n : std::nullopt;
+}
+
 // `apply`'s comparison: points rounded, halves away from zero, without clamping. Kept in double,
 // as the unclamped value can be far outside any integer type.
 double roundedPoints(double fraction) {
@@ -117,7 +123,7 @@ DockStyle DockSystem::currentStyleFromCoreDock(const CoreDockFunctions& function
     const float size = functions.getTileSize();
     DockStyle style;
     style.edge = edgeOfOrientation(orientation);
-    style.tileSize = !std::isfinite(size) || size <= 0.0f ? 0.0 : std::min(1.0, double(size));
+    style.tileSize = std::isnan(size) || size <= 0.0f ? 0.0 : std::min(1.0, double(size));
     style.autohide = functions.getAutoHideEnabled() != 0;
     return style;
 }
@@ -128,7 +134,7 @@ DockStyle DockSystem::currentStyleFromPreferences() {
     const std::optional<PrefValue> orientation = dockValue(QStringLiteral("orientation"));
     const QString* name = orientation ? orientation->string() : nullptr;
     style.edge = name ? parseDockEdge(*name).value_or(DockEdge::bottom) : DockEdge::bottom;
-    const double points = finiteNumber(dockValue(QStringLiteral("tilesize"))).value_or(48.0);
+    const double points = comparableNumber(dockValue(QStringLiteral("tilesize"))).value_or(48.0);
     style.tileSize = std::clamp((points - 16.0) / 112.0, 0.0, 1.0);
     const std::optional<PrefValue> autohide = dockValue(QStringLiteral("autohide"));
     const std::optional<double> hides = autohide ? autohide->number() : std::nullopt;
@@ -190,7 +196,7 @@ void DockSystem::apply(const DockStyle& style) {
     if (current.edge != style.edge)
         setEdge(style.edge);
     if (roundedPoints(current.tileSize) != roundedPoints(style.tileSize))
-        setTileSize(style.tileSize); // makes no call for a size that is not finite
+        setTileSize(style.tileSize); // makes no call for a size that is not a number
     if (current.autohide != style.autohide)
         setAutohide(style.autohide);
 }
@@ -212,7 +218,7 @@ bool DockSystem::forceRestartDock(bool maskWithAutohide) {
 }
 
 std::optional<int> DockSystem::wholePointSize(double fraction) {
-    if (!std::isfinite(fraction))
+    if (std::isnan(fraction))
         return std::nullopt;
     if (fraction <= 0.0)
         return 16;

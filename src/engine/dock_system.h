@@ -49,7 +49,7 @@ public:
     bool displaysHaveSeparateSpaces();
 
     void setEdge(DockEdge edge);
-    // A size that is not finite changes nothing.
+    // A size that is not a number changes nothing.
     void setTileSize(double fraction);
     void setAutohide(bool on);
     // Changes what differs from the Dock's current style: edge, whole-point size, auto-hide.
@@ -57,10 +57,10 @@ public:
     // True when the Dock was terminated. With the mask the Dock comes back hidden.
     bool forceRestartDock(bool maskWithAutohide);
 
-    // 16…128 points for a finite fraction (clamped, halves away from zero); none otherwise.
+    // 16…128 points for a fraction (clamped, halves away from zero); none for NaN.
     static std::optional<int> wholePointSize(double fraction);
     // The fraction handed to the Dock: a quarter point above the whole point, at most 1; NaN for
-    // a fraction that is not finite.
+    // a fraction that is not a number.
     static double coreDockTileSize(double fraction);
 
     // Loaded at the first use, once for this object.

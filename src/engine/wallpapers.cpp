@@ -68,21 +68,24 @@ std::optional<QImage> Wallpapers::loadImage(const QUrl& url) const {
 }
 
 void Wallpapers::startLoad(const QString& uuid, const QUrl& url) {
-    m_background.run([&main = m_main, &thumbnails = m_thumbnails, weak = m_lifetime.weak(), this, uuid, url] {
-        std::optional<QImage> image = loadThumbnail(thumbnails, url);
-        if (!image)
-            return;
-        main.postFromAnyThread([weak, this, uuid, url, image = std::move(*image)] {
-            if (weak.isAlive())
-                store(uuid, url, image);
+    const quint64 load = ++m_lastLoad;
+    m_background.run(
+        [&main = m_main, &thumbnails = m_thumbnails, weak = m_lifetime.weak(), this, uuid, url, load] {
+            std::optional<QImage> image = loadThumbnail(thumbnails, url);
+            if (!image)
+                return;
+            main.postFromAnyThread([weak, this, uuid, load, image = std::move(*image)] {
+                if (weak.isAlive())
+                    store(uuid, load, image);
+            });
         });
-    });
 }
 
-void Wallpapers::store(const QString& uuid, const QUrl& url, const QImage& image) {
-    // A load that a newer picture overtook must not replace that picture's image.
-    if (m_sources.value(uuid) != url)
+void Wallpapers::store(const QString& uuid, quint64 load, const QImage& image) {
+    // Every load stores its image, unless a newer load for the display has already stored one.
+    if (load < m_storedLoad.value(uuid, 0))
         return;
+    m_storedLoad.insert(uuid, load);
     m_images.insert(uuid, image);
     emit imagesChanged();
 }

@@ -46,7 +46,7 @@ signals:
 private:
     std::optional<QUrl> desktopImageURL(const DisplayInfo& display) const;
     void startLoad(const QString& uuid, const QUrl& url);
-    void store(const QString& uuid, const QUrl& url, const QImage& image);
+    void store(const QString& uuid, quint64 load, const QImage& image);
 
     Executor& m_main;
     BackgroundExecutor& m_background;
@@ -55,6 +55,8 @@ private:
     const Thumbnailer& m_thumbnails;
     QHash<QString, QImage> m_images;
     QHash<QString, QUrl> m_sources;
+    quint64 m_lastLoad = 0;               // loads are numbered in the order they start
+    QHash<QString, quint64> m_storedLoad; // the load whose image each display shows
     Lifetime m_lifetime;
 };
 

@@ -121,13 +121,19 @@ TEST_F(DockLocatorTest, EachLookUpAsksTheDockAgainWithAQuarterSecondLimit) {
     EXPECT_EQ(frame()->midX(), 2880);
     world.desktop.dock().exit();
     EXPECT_EQ(frame(), std::nullopt);
-    EXPECT_EQ(ax().applicationElementsCreated(), 2); // no element while there is no Dock
+    world.executor.advance(world.desktop.dock().parameters().relaunchDelay);
+    ax().setTrusted(false);
+    EXPECT_EQ(frame(), std::nullopt);
+    EXPECT_EQ(ax().applicationElementsCreated(), 2); // none without a Dock or without the permission
 }
 
 TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {
     const DisplayInfo a = displayOf(1, {0, 0, 1000, 800});
     const DisplayInfo b = displayOf(2, {1000, 0, 1000, 800});
-    const DisplayInfo c = displayOf(3, {2200, 0, 1000, 800}); // 200 points right of b
+    const DisplayInfo c = displayOf(3, {2200, 0, 1000, 800});     // 200 points right of b
+    const DisplayInfo below = displayOf(4, {0, 1000, 1000, 800}); // 200 points below a
+    const DisplayInfo narrowLeft = displayOf(5, {0.1, 0, 50, 100});
+    const DisplayInfo narrowRight = displayOf(6, {50.1, 0, 50, 100});
     struct Case {
         std::string name;
         Rect rect;
@@ -142,6 +148,8 @@ TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {
         {"in a gap, nearer to c", {2120, 100, 100, 10}, {a, b, c}, 3},
         {"in a gap, at equal distance the first listed", {2050, 100, 100, 10}, {c, b}, 3},
         {"in a gap, at equal distance the first listed (other order)", {2050, 100, 100, 10}, {b, c}, 2},
+        {"stacked, in the gap nearer to the lower one", {100, 900, 200, 40}, {a, below}, 4},
+        {"centre exactly on a fractional border", {18.1, 0, 64, 10}, {narrowLeft, narrowRight}, 6},
         {"no displays", {0, 0, 10, 10}, {}, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -86,6 +86,12 @@ TEST(DockMoverGeometry, PushPointsPerEdgeAndFreeStretch) {
          {{-400, 1080, 1000, 800}},
          Point{960, 1079},
          Point{640, 1079}},
+        {"middle exactly 40 past the alternate",
+         DockEdge::bottom,
+         {0, 0, 160, 100},
+         {},
+         Point{80, 99},
+         std::nullopt},
         {"free stretch 0 to 100 around 50",
          DockEdge::bottom,
          {0, 0, 100, 100},
@@ -141,6 +147,7 @@ TEST(DockMoverGeometry, PushPointsPerEdgeAndFreeStretch) {
 }
 
 TEST_F(MoverOnTwoDisplays, FoundAfterTheEighthPushEndsTheMove) {
+    cursor().associateMouseAndCursorPosition(false); // the move ties the cursor to the pointer again
     MoveRun run = start(display(2), displays(), DockEdge::bottom, false);
     const Instant t0 = world.executor.now();
     world.executor.runUntilIdle();
@@ -176,6 +183,38 @@ TEST_F(MoverOnTwoDisplays, SecondAttemptPushesAtTheSummonPoint) {
     EXPECT_EQ(lines(LogLevel::info), QStringList{QStringLiteral("Dock moved to Display 2 in 0.62 seconds")});
 }
 
+// A Dock that shows only after the last push of an attempt is found by the checks that follow.
+TEST(DockMoverLooks, ADockShowingAfterTheLastPushIsFoundByTheChecks) {
+    struct Case {
+        int pushesNeeded;
+        Duration latency;
+        Duration foundAfter;
+    };
+    for (const Case& c : {Case{29, 100ms, 410ms}, Case{32, 200ms, 530ms}}) {
+        SCOPED_TRACE(c.pushesNeeded);
+        MoverWorld w;
+        setUpTwoDisplays(w);
+        w.placement().parameters().pushThreshold = c.pushesNeeded;
+        w.placement().parameters().relocationLatency = c.latency;
+        const Instant t0 = w.world.executor.now();
+        EXPECT_EQ(w.runMove(w.display(2), w.displays(), DockEdge::bottom, false), true);
+        EXPECT_EQ(w.events().posted(),
+                  attempt(alternateB, down, 32, t0) + std::vector{posted(home, {}, t0 + c.foundAfter)});
+        EXPECT_EQ(w.lines(LogLevel::info),
+                  QStringList{QStringLiteral("Dock moved to Display 2 in %1 seconds")
+                                  .arg(std::chrono::duration<double>(c.foundAfter).count())});
+    }
+}
+
+TEST(DockMoverLooks, ElapsedSecondsAreWrittenOutInFull) {
+    const std::vector<std::pair<Duration, const char*>> cases{
+        {90ms, "0.09 seconds"},       {2s, "2.0 seconds"},     {10us, "0.00001 seconds"},
+        {1ns, "0.000000001 seconds"}, {1500ms, "1.5 seconds"}, {86400s, "86400.0 seconds"},
+    };
+    for (const auto& [elapsed, text] : cases)
+        EXPECT_EQ(DockMover::secondsText(elapsed), QString::fromLatin1(text)) << text;
+}
+
 TEST_F(MoverOnTwoDisplays, FailsAfterThreeAttemptsWithExactCountsAndTime) {
     neverMoves();
     MoveRun run = start(display(2), displays(), DockEdge::bottom, false);
@@ -198,19 +237,27 @@ TEST_F(MoverOnTwoDisplays, FailsAfterThreeAttemptsWithExactCountsAndTime) {
     EXPECT_FALSE(mover.isMoving());
 }
 
-TEST_F(MoverOnTwoDisplays, ASecondMoveWhileOneRunsDoesNothing) {
-    MoveRun first = start(display(2), displays(), DockEdge::bottom, false);
-    world.executor.advance(35ms);
-    const std::size_t before = events().posted().size();
-    MoveRun second = start(display(2), displays(), DockEdge::bottom, false);
-    world.executor.runUntilIdle();
-    EXPECT_EQ(*second.result, false);
-    EXPECT_EQ(events().posted().size(), before);
-    EXPECT_TRUE(mover.isMoving());
-    world.executor.advance(1s);
-    EXPECT_EQ(*first.result, true);
-    EXPECT_EQ(world.log.records().size(), 1u);
-    EXPECT_EQ(events().sourcesCreated(), 1);
+// A second move while the first waits for the buttons or pauses between pushes.
+TEST(DockMoverBusy, ASecondMoveWhileOneRunsDoesNothing) {
+    for (const bool buttonHeld : {false, true}) {
+        SCOPED_TRACE(buttonHeld ? "waiting for the buttons" : "between pushes");
+        MoverWorld w;
+        setUpTwoDisplays(w);
+        w.events().setButtonDown(MouseButton::left, buttonHeld);
+        MoverWorld::MoveRun first = w.start(w.display(2), w.displays(), DockEdge::bottom, false);
+        w.world.executor.advance(buttonHeld ? 150ms : 35ms);
+        const std::size_t before = w.events().posted().size();
+        MoverWorld::MoveRun second = w.start(w.display(2), w.displays(), DockEdge::bottom, false);
+        w.world.executor.runUntilIdle();
+        EXPECT_EQ(*second.result, false);
+        EXPECT_EQ(w.events().posted().size(), before);
+        EXPECT_TRUE(w.mover.isMoving());
+        w.events().setButtonDown(MouseButton::left, false);
+        w.world.executor.advance(6s);
+        EXPECT_EQ(*first.result, true);
+        EXPECT_EQ(w.world.log.records().size(), 1u);
+        EXPECT_EQ(w.events().sourcesCreated(), 1);
+    }
 }
 
 TEST(DockMoverForce, LocatesByFrameOrInsetAsAllowed) {

@@ -78,8 +78,13 @@ TEST_F(DockSystemTest, DockApplicationFollowsTheProcess) {
     dock().exit();
     EXPECT_FALSE(system.dockApplication().has_value());
     world.executor.advance(dock().parameters().relaunchDelay);
-    ASSERT_TRUE(system.dockApplication().has_value());
-    EXPECT_NE(system.dockApplication()->processIdentifier, first->processIdentifier);
+    const std::optional<RunningApplication> relaunched = system.dockApplication();
+    ASSERT_TRUE(relaunched.has_value());
+    EXPECT_NE(relaunched->processIdentifier, first->processIdentifier);
+    // Of several processes with the Dock's identifier, the first listed is the Dock.
+    world.desktop.runningApplications().launch(QStringLiteral("com.apple.dock"),
+                                               QStringLiteral("/Other/Dock.app"));
+    EXPECT_EQ(system.dockApplication(), relaunched);
 }
 
 // The fallback writers store their change for the Dock's next launch even while it is down.

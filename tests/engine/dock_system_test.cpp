@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRead{"tilesize Boolean", tilesize, PrefValue(true), 0.0},
         FallbackRead{"tilesize string", tilesize, PrefValue("64"), defaultSize},
         FallbackRead{"tilesize NaN", tilesize, PrefValue(nan), defaultSize},
-        FallbackRead{"tilesize infinity", tilesize, PrefValue(inf), defaultSize},
-        FallbackRead{"tilesize minus infinity", tilesize, PrefValue(-inf), defaultSize},
+        FallbackRead{"tilesize infinity", tilesize, PrefValue(inf), 1.0},
+        FallbackRead{"tilesize minus infinity", tilesize, PrefValue(-inf), 0.0},
         FallbackRead{"tilesize huge", tilesize, PrefValue(1e300), 1.0},
         FallbackRead{"tilesize largest integer", tilesize,
                      PrefValue(std::numeric_limits<std::int64_t>::max()), 1.0},
@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRead{"autohide false", autohide, PrefValue(false), false},
         FallbackRead{"autohide integer 1", autohide, PrefValue(1), true},
         FallbackRead{"autohide integer 0", autohide, PrefValue(0), false},
+        FallbackRead{"autohide negative", autohide, PrefValue(-1), true},
         FallbackRead{"autohide string", autohide, PrefValue("true"), false},
         FallbackRead{"autohide huge", autohide, PrefValue(1e300), true},
         FallbackRead{"hot corner missing", tl, std::nullopt, none},
@@ -114,6 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRead{"hot corner NaN", tl, PrefValue(nan), none},
         FallbackRead{"hot corner infinity", tl, PrefValue(inf), none},
         FallbackRead{"hot corner huge", tl, PrefValue(1e300), topLeft},
+        FallbackRead{"hot corner top right", QStringLiteral("wvous-tr-corner"), PrefValue(2),
+                     ScreenCornerSet{ScreenCorner::topRight}},
+        FallbackRead{"hot corner bottom left", QStringLiteral("wvous-bl-corner"), PrefValue(3),
+                     ScreenCornerSet{ScreenCorner::bottomLeft}},
         FallbackRead{"hot corner bottom right", QStringLiteral("wvous-br-corner"), PrefValue(4),
                      ScreenCornerSet{ScreenCorner::bottomRight}},
         FallbackRead{"spans-displays missing", spans, std::nullopt, true},
@@ -137,9 +142,9 @@ TEST_F(DockSystemTest, HotCornersCombineAndNeedNoPrivateFunctions) {
 
 TEST(DockSystemSizes, WholePointSize) {
     const std::vector<std::pair<double, std::optional<int>>> cases{
-        {0.3, 50},          {0.5, 72},         {0.0, 16},           {-0.0, 16},          {-1.0, 16},
-        {1e-300, 16},       {0.25, 44},        {1.0, 128},          {1.5, 128},          {1e300, 128},
-        {54.5 / 112.0, 71}, {0.5 / 112.0, 17}, {nan, std::nullopt}, {inf, std::nullopt}, {-inf, std::nullopt},
+        {0.3, 50},          {0.5, 72},         {0.0, 16},           {-0.0, 16}, {-1.0, 16},
+        {1e-300, 16},       {0.25, 44},        {1.0, 128},          {1.5, 128}, {1e300, 128},
+        {54.5 / 112.0, 71}, {0.5 / 112.0, 17}, {nan, std::nullopt}, {inf, 128}, {-inf, 16},
     };
     for (const auto& [fraction, points] : cases)
         EXPECT_EQ(DockSystem::wholePointSize(fraction), points) << fraction;
@@ -150,6 +155,8 @@ TEST(DockSystemSizes, CoreDockTileSizeIsAQuarterPointAbove) {
     EXPECT_DOUBLE_EQ(DockSystem::coreDockTileSize(0.0), 0.25 / 112.0);
     EXPECT_EQ(DockSystem::coreDockTileSize(1.0), 1.0);
     EXPECT_EQ(DockSystem::coreDockTileSize(7.0), 1.0);
+    EXPECT_EQ(DockSystem::coreDockTileSize(inf), 1.0);
+    EXPECT_DOUBLE_EQ(DockSystem::coreDockTileSize(-inf), 0.25 / 112.0);
     EXPECT_TRUE(std::isnan(DockSystem::coreDockTileSize(nan)));
 }
 
@@ -224,7 +231,7 @@ TEST_F(DockSystemTest, PrivateGettersAreReadAsAStyle) {
         {{3, 0.5f, 1}, {DockEdge::left, 0.5, true}},     {{4, 0.25f, 0}, {DockEdge::right, 0.25, false}},
         {{2, 2.0f, 2}, {DockEdge::bottom, 1.0, true}},   {{1, -1.0f, 0}, {DockEdge::bottom, 0.0, false}},
         {{0, 0.0f, 0}, {DockEdge::bottom, 0.0, false}},  {{5, fnan, 0}, {DockEdge::bottom, 0.0, false}},
-        {{-3, finf, 0}, {DockEdge::bottom, 0.0, false}}, {{3, -finf, 0}, {DockEdge::left, 0.0, false}},
+        {{-3, finf, 0}, {DockEdge::bottom, 1.0, false}}, {{3, -finf, 0}, {DockEdge::left, 0.0, false}},
     };
     for (const auto& [reported, style] : cases) {
         g_reported = reported;
@@ -232,19 +239,35 @@ TEST_F(DockSystemTest, PrivateGettersAreReadAsAStyle) {
     }
 }
 
-TEST_F(DockSystemTest, ASizeThatIsNotFiniteMakesNoCall) {
-    for (double size : {nan, inf, -inf})
-        system.setTileSize(size);
+TEST_F(DockSystemTest, ASizeThatIsNotANumberMakesNoCall) {
+    system.setTileSize(nan);
     system.apply(DockStyle{DockEdge::bottom, nan, false});
     EXPECT_TRUE(setterCalls().empty());
 
     removeCoreDock();
     DockSystem fallback{world.platform()};
-    for (double size : {nan, inf, -inf})
-        fallback.setTileSize(size);
+    fallback.setTileSize(nan);
     fallback.apply(DockStyle{DockEdge::bottom, nan, false});
     EXPECT_FALSE(store().value(dockDomain, tilesize).has_value());
     EXPECT_TRUE(dock().terminationRequests().empty());
+}
+
+// Infinities are clamped like any size beyond the range: the largest and the smallest Dock.
+TEST_F(DockSystemTest, AnInfiniteSizeSetsTheLargestOrSmallestDock) {
+    system.setTileSize(inf);
+    system.setTileSize(-inf);
+    const std::vector<sim::CoreDockCall> expected{
+        {QStringLiteral("CoreDockSetTileSize"), {1.0}},
+        {QStringLiteral("CoreDockSetTileSize"), {double(float(0.25 / 112.0))}},
+    };
+    EXPECT_EQ(setterCalls(), expected);
+
+    removeCoreDock();
+    DockSystem fallback{world.platform()};
+    fallback.setTileSize(inf);
+    EXPECT_EQ(store().value(dockDomain, tilesize), PrefValue(128));
+    fallback.setTileSize(-inf);
+    EXPECT_EQ(store().value(dockDomain, tilesize), PrefValue(16));
 }
 
 TEST_F(DockSystemTest, WhileTheDockIsDownTheGettersReadZero) {
@@ -321,7 +344,7 @@ TEST_P(Apply, ChangesWhatDiffersInOrder) {
     EXPECT_EQ(dock().orientation(), c.requested.edge == DockEdge::left    ? 3
                                     : c.requested.edge == DockEdge::right ? 4
                                                                           : 2);
-    const double size = std::isfinite(c.requested.tileSize) ? c.requested.tileSize : c.dock.tileSize;
+    const double size = std::isnan(c.requested.tileSize) ? c.dock.tileSize : c.requested.tileSize;
     EXPECT_EQ(DockSystem::wholePointSize(dock().tileSize()), DockSystem::wholePointSize(size));
     EXPECT_EQ(dock().autohide(), c.requested.autohide);
 }
@@ -358,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
             ApplyCase{"beyond the range",
                       {DockEdge::bottom, 1.0, false},
                       {DockEdge::bottom, 1.2, false},
+                      {tilesize}},
+            ApplyCase{"size infinite",
+                      {DockEdge::bottom, size50, false},
+                      {DockEdge::bottom, inf, false},
                       {tilesize}},
             ApplyCase{"size not a number",
                       {DockEdge::bottom, size50, false},

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <ctime>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -104,6 +105,51 @@ TEST_F(SetupStoreTest, WritesTheGoldenFileAndReadsItBack) {
     store.save(loaded);
     EXPECT_EQ(text(files().contents(setupsPath)), golden);
     EXPECT_THAT(errors(), ::testing::IsEmpty());
+}
+
+namespace {
+
+// Pins the process's time zone for one test and puts the previous one back.
+class TimeZonePin {
+public:
+    explicit TimeZonePin(const char* zone)
+        : m_previous(qgetenv("TZ")), m_wasSet(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZonePin() {
+        if (m_wasSet)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    TimeZonePin(const TimeZonePin&) = delete;
+    TimeZonePin& operator=(const TimeZonePin&) = delete;
+
+private:
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
+} // namespace
+
+// The file's dates are UTC whatever the local time zone; a date held in local time is written in UTC.
+TEST_F(SetupStoreTest, DatesReadAndWriteTheSameUnderAnotherTimeZone) {
+    const TimeZonePin tokyo("Asia/Tokyo");
+    ASSERT_EQ(QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::LocalTime).offsetFromUtc(), 9 * 3600);
+    const std::string golden = readGolden("setups-golden.json");
+    SetupStore store = makeStore();
+    std::vector<DisplaySetup> local = goldenSetups();
+    local[1].createdAt = QDateTime(QDate(2025, 1, 1), QTime(8, 59, 59), Qt::LocalTime);
+    store.save(local);
+    ASSERT_EQ(text(files().contents(setupsPath)), golden);
+
+    const std::vector<DisplaySetup> loaded = store.load();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].createdAt, QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC));
+    EXPECT_EQ(loaded[1].createdAt, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    EXPECT_EQ(loaded[1].lastUsedAt, QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0), Qt::UTC));
 }
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace plenthorn;
 
 namespace {
@@ -168,24 +171,47 @@ TEST_F(WallpapersTest, AnUndecodableOrUnusablePictureKeepsThePreviousImage) {
     EXPECT_EQ(files.decodedPaths().size(), 2);
 }
 
-TEST_F(WallpapersTest, AnOlderLoadFinishingLastDoesNotReplaceTheNewerPicture) {
-    // Which held load finishes first: 0 is the older picture, 1 the newer.
-    for (const int firstDone : {0, 1}) {
+// Loads for one display that overlap: each picture's load is held, then they finish in `finishing`
+// order (positions in the order they started). An undecodable picture has no colour.
+TEST_F(WallpapersTest, EveryLoadStoresItsImageUnlessANewerOneAlreadyHas) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<Qt::GlobalColor>> pictures;
+        std::vector<int> finishing;
+        Qt::GlobalColor shown;
+    };
+    const Case cases[] = {
+        {"older first", {Qt::red, Qt::blue}, {0, 1}, Qt::blue},
+        {"older last is dropped", {Qt::red, Qt::blue}, {1, 0}, Qt::blue},
+        {"older stored while the newest fails", {Qt::red, Qt::green, std::nullopt}, {0, 1, 2}, Qt::green},
+        {"newest fails after the one before", {Qt::green, std::nullopt}, {0, 1}, Qt::green},
+        {"newest fails first", {Qt::green, std::nullopt}, {1, 0}, Qt::green},
+        {"middle one last is dropped", {Qt::red, Qt::green, Qt::blue}, {0, 2, 1}, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         HeldBackground held;
         auto wallpapers = make(held);
-        show(1, QStringLiteral("/Users/ann/Pictures/old.png"), filled({8, 8}, Qt::red));
-        wallpapers->refresh({displays[0]});
-        const QUrl newer = show(1, QStringLiteral("/Users/ann/Pictures/new.png"), filled({8, 8}, Qt::blue));
-        wallpapers->refresh({displays[0]});
-        ASSERT_EQ(held.pending(), 2);
-
-        held.release(firstDone);
-        world.executor.runUntilIdle();
-        held.release(0);
-        world.executor.runUntilIdle();
-        EXPECT_EQ(wallpapers->sources().value(QStringLiteral("UUID-A")), newer);
-        EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(Qt::blue))
-            << "first done: " << firstDone;
+        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+            const QString path = QStringLiteral("/Users/ann/Pictures/%1.png").arg(i);
+            if (c.pictures[i])
+                show(1, path, filled({8, 8}, *c.pictures[i]));
+            else {
+                files.addUndecodableFile(path);
+                setPicture(1, sim::FileTree::url(path));
+            }
+            wallpapers->refresh({displays[0]});
+        }
+        ASSERT_EQ(held.pending(), int(c.pictures.size()));
+        std::vector<int> pending(c.pictures.size());
+        std::iota(pending.begin(), pending.end(), 0);
+        for (int load : c.finishing) {
+            const auto at = std::find(pending.begin(), pending.end(), load);
+            held.release(int(at - pending.begin()));
+            pending.erase(at);
+            world.executor.runUntilIdle();
+        }
+        EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(c.shown));
     }
 }
 

@@ -34,20 +34,29 @@ Executor::TimerId QtExecutor::scheduleAt(Instant when, Work work) {
     auto* timer = new QTimer(&m_context);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, &m_context, [this, id, work = std::move(work)] {
+    QObject::connect(timer, &QTimer::timeout, &m_context, [this, id, when, work = std::move(work)] {
         auto it = m_timers.find(id);
         if (it == m_timers.end())
             return;
         QTimer* fired = it->second;
+        if (const Instant at = now(); at < when) { // never before its time on our own clock
+            fired->start(intervalUntil(when, at));
+            return;
+        }
         m_timers.erase(it);
         Work run = work; // the timer and this lambda go away with deleteLater
         fired->deleteLater();
         run();
     });
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(when - now());
-    timer->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
+    timer->start(intervalUntil(when, now()));
     m_timers.emplace(id, timer);
     return id;
+}
+
+std::chrono::milliseconds QtExecutor::intervalUntil(Instant when, Instant now) {
+    if (when <= now)
+        return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(when - now);
 }
 
 bool QtExecutor::cancelTimer(TimerId id) {

@@ -22,6 +22,10 @@ public:
     TimerId scheduleAt(Instant when, Work work) override;
     bool cancelTimer(TimerId id) override;
 
+    // The timer interval that ends no earlier than `when`: rounded up to whole milliseconds, as
+    // a timer that ended on a truncated interval would fire up to a millisecond early.
+    static std::chrono::milliseconds intervalUntil(Instant when, Instant now);
+
     // Destroys all pending work and timers without running them (suspended tasks are freed), so
     // the program can end them while the objects they refer to still exist. Main thread.
     void discardAll();
