@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <vector>
 
 using namespace plenthorn;
@@ -60,12 +61,20 @@ TEST(QtExecutor, TimersAndSleepsRunOnTheEventLoop) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
-// A timer started on a truncated interval could end before its time.
+// A timer started on a truncated interval could end before its time; one past QTimer's int range would
+// wrap around.
 TEST(QtExecutor, TimerIntervalsRoundUpToWholeMilliseconds) {
     using namespace std::chrono_literals;
     const Instant now{5s};
     const std::vector<std::pair<Duration, std::chrono::milliseconds>> cases{
-        {9100us, 10ms}, {9900us, 10ms}, {10ms, 10ms}, {10ms + 1ns, 11ms}, {1ns, 1ms}, {0ns, 0ms}, {-3ms, 0ms},
+        {9100us, 10ms},
+        {9900us, 10ms},
+        {10ms, 10ms},
+        {10ms + 1ns, 11ms},
+        {1ns, 1ms},
+        {0ns, 0ms},
+        {-3ms, 0ms},
+        {std::chrono::hours(24 * 365), std::chrono::milliseconds(std::numeric_limits<int>::max())},
     };
     for (const auto& [wait, interval] : cases)
         EXPECT_EQ(host::QtExecutor::intervalUntil(now + wait, now), interval) << wait.count() << " ns";

@@ -4,6 +4,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace plenthorn::host {
 
 QtExecutor::QtExecutor() = default;
@@ -56,7 +59,9 @@ Executor::TimerId QtExecutor::scheduleAt(Instant when, Work work) {
 std::chrono::milliseconds QtExecutor::intervalUntil(Instant when, Instant now) {
     if (when <= now)
         return std::chrono::milliseconds(0);
-    return std::chrono::ceil<std::chrono::milliseconds>(when - now);
+    // QTimer counts in int milliseconds; a longer wait fires early and is armed again for the rest.
+    constexpr std::chrono::milliseconds longest{std::numeric_limits<int>::max()};
+    return std::min(std::chrono::ceil<std::chrono::milliseconds>(when - now), longest);
 }
 
 bool QtExecutor::cancelTimer(TimerId id) {
