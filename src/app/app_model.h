@@ -156,6 +156,13 @@ private:
     void observeRunningApplications();
     bool guardingApplies() const;
     DockStyle currentStyleKeepingUserAutohide();
+    // The Dock's auto-hide back to the user's own once a temporary auto-hide ends.
+    void unmaskDock();
+    // A style choice made while a restarted Dock is away may never reach it: it is kept until
+    // the relaunch is handled, which then applies it instead of adopting the Dock's style.
+    void keepChoiceDuringRestart();
+    // True when it applied a kept choice to the Dock.
+    bool adoptRelaunchedDockStyle();
     void saveSetups();
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
     Async<void> relaunchTask(std::int32_t pid);
@@ -211,6 +218,8 @@ private:
     bool m_started = false;
     bool m_isMaskingWithAutohide = false;
     TaskHandle m_autohideMaskTimeout;
+    bool m_restartUnderway = false;
+    std::optional<DockStyle> m_styleChosenDuringRestart;
     int m_movesStarted = 0;
 };
 

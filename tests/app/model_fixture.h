@@ -5,6 +5,13 @@
 #include "common/sim_fixture.h"
 
 #include <memory>
+#include <ostream>
+
+namespace plenthorn {
+inline void PrintTo(const DockStyle& s, std::ostream* os) {
+    *os << storedString(s.edge).toStdString() << " " << s.tileSize << (s.autohide ? " autohide" : "");
+}
+} // namespace plenthorn
 
 namespace plenthorn::testing {
 
