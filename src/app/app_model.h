@@ -131,6 +131,10 @@ public:
     std::optional<Duration> permissionTimerInterval() const;
     ScreenCornerSet hotCorners() const { return m_hotCorners; }
     std::optional<std::int32_t> dockPID() const { return m_dockPID; }
+    // An enforcement has been asked for and has not run yet.
+    bool enforcementPending() const {
+        return m_enforceTask && !m_enforceTask.isDone() && !m_enforceTask.isCancelled();
+    }
 
 Q_SIGNALS:
     void displaysChanged();

@@ -24,7 +24,7 @@ void AppModel::start() {
 void AppModel::stop() {
     m_edgeGuard.stop();
     if (m_isMaskingWithAutohide)
-        m_services.dockSystem.setAutohide(false);
+        m_services.dockSystem.setAutohide(m_dockStyle.autohide); // the user's own
 }
 
 void AppModel::installObservers() {

@@ -56,6 +56,34 @@ TEST_F(DockTest, EnforcementRequestsCollapseAndWaitWhileMasking) {
         m.scheduleEnforce(seconds(0.3));
     w.settle();
     EXPECT_EQ(w.desktop.dockPlacement().moveCount(), moves + 1);
+
+    // While a restart hides the Dock (here it stays away), only a forced enforcement acts.
+    w.desktop.dock().setStaysDown(true);
+    m.restartDock();
+    ASSERT_TRUE(m.isMaskingWithAutohide());
+    const int elements = w.desktop.accessibility().applicationElementsCreated();
+    m.scheduleEnforce(Duration::zero());
+    w.executor.advance(seconds(1));
+    EXPECT_EQ(m.dockDisplayID(), 2u);
+    EXPECT_EQ(w.desktop.accessibility().applicationElementsCreated(), elements);
+
+    spawn(w.executor, [this]() -> Async<void> { co_await m.enforce(true); });
+    w.executor.runUntilIdle();
+    EXPECT_EQ(m.dockDisplayID(), 1u); // taken to be on the main display
+    w.executor.advance(seconds(3));
+    EXPECT_EQ(m.dockDisplayID(), std::nullopt); // located again after the move: away
+}
+
+TEST_F(DockTest, AClickOnTheTargetDuringAMoveAsksForEnforcementAndOtherClicksAreDropped) {
+    tholmToSecond();
+    m.setDockEdge(DockEdge::right);
+    ASSERT_TRUE(m.isMoving());
+    EXPECT_FALSE(m.enforcementPending());
+    m.tholmDock(m.displays()[0].uuid);
+    EXPECT_EQ(m.activeSetup()->targetDisplayUUID, m.displays()[1].uuid);
+    EXPECT_FALSE(m.enforcementPending());
+    m.tholmDock(m.displays()[1].uuid);
+    EXPECT_TRUE(m.enforcementPending());
 }
 
 TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {

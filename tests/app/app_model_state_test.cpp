@@ -60,6 +60,9 @@ TEST_F(ModelTest, SettingsReadTheirDefaultsAndWriteTheirKeys) {
     EXPECT_EQ(notified, 1);
     EXPECT_FALSE(w.defaults.boolValue(QStringLiteral("TholmEnabled")));
 
+    m.setRemembersDockStyle(true);
+    EXPECT_EQ(w.defaults.stored().value(QStringLiteral("RemembersDockStyle")), QVariant(true));
+
     m.completeOnboarding();
     EXPECT_FALSE(m.needsOnboarding());
     EXPECT_FALSE(w.defaults.value(QStringLiteral("OnboardingPending")).has_value());

@@ -63,10 +63,42 @@ TEST_F(TransitionTest, ASecondRelaunchDuringARecoveryIsTheOneThatEndsTheMask) {
     w.executor.advance(seconds(0.6));
     EXPECT_NE(m.dockPID(), firstPid);
     EXPECT_TRUE(m.isMaskingWithAutohide());
+    w.log.clear();
     w.settle();
+    EXPECT_EQ(w.log.messages(QStringLiteral("DockMover")).size(), 1) << "only the newer recovery moves";
     EXPECT_FALSE(m.isMaskingWithAutohide());
     EXPECT_FALSE(w.desktop.dock().autohide());
     EXPECT_EQ(placement().displayId(), 2u);
+}
+
+TEST_F(TransitionTest, ARecoveryOvertakenByARelaunchLeavesTheMaskToTheNewerOne) {
+    m.tholmDock(m.displays()[1].uuid);
+    w.settle();
+    w.desktop.dockPlacement().placeOn(1); // the recovery's forced move has work to do
+    m.restartDock();
+    w.executor.advance(seconds(0.85)); // relaunched at 0.5 s, its bar back at 0.8 s: moving
+    ASSERT_TRUE(m.isMoving());
+    placement().parameters().barAppearDelay = seconds(2);
+    w.desktop.dock().exit(); // back at 1.35 s, its bar at 3.35 s
+    w.executor.advance(seconds(2.1));
+    ASSERT_FALSE(m.isMoving());
+    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(w.desktop.dock().autohide());
+    w.settle();
+    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_EQ(placement().displayId(), 2u);
+}
+
+TEST_F(TransitionTest, OnlyTheNewestDockIsReReadAfterARelaunch) {
+    w.desktop.dock().exit(); // back at 0.5 s
+    w.executor.advance(seconds(0.6));
+    w.desktop.dock().exit(); // back at 1.1 s
+    w.executor.advance(seconds(0.6));
+    w.desktop.dock().setAutoHideEnabled(true); // changed in the system settings meanwhile
+    w.executor.advance(seconds(0.9));          // the first relaunch's re-read was due at 2.0 s
+    EXPECT_FALSE(m.dockStyle().autohide);
+    w.executor.advance(seconds(0.6)); // the second one's at 2.6 s
+    EXPECT_TRUE(m.dockStyle().autohide);
 }
 
 TEST_F(TransitionTest, ARestartWithTheUsersAutohideOnNeedsNoMask) {
