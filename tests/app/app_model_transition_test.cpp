@@ -112,6 +112,13 @@ TEST_F(TransitionTest, ARestartWithTheUsersAutohideOnNeedsNoMask) {
     EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
 }
 
+TEST_F(TransitionTest, AnotherApplicationLaunchingIsNoDockRelaunch) {
+    w.desktop.runningApplications().launch(QStringLiteral("com.example.notes"),
+                                           QStringLiteral("/Applications/Notes.app"));
+    w.settle();
+    EXPECT_FALSE(w.modelLog().contains(QStringLiteral("Dock relaunched")));
+}
+
 TEST_F(ModelTest, TheFirstDockSeenIsHandledAsARelaunch) {
     w.desktop.dock().setStaysDown(true);
     w.desktop.dock().exit();

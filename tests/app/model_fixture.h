@@ -55,6 +55,10 @@ struct ModelWorld : SimWorld {
         return *model;
     }
     void settle(Duration d = seconds(10)) { executor.advance(d); }
+    // The setups as the file holds them.
+    std::vector<DisplaySetup> savedSetups() {
+        return SetupStore(desktop.files(), desktop.wallClock(), log).load();
+    }
     QStringList modelLog() const { return log.messages(QStringLiteral("AppModel")); }
     // How many of the model's log lines mention a setup.
     int setupLines() const {
