@@ -1,5 +1,6 @@
 // Enforcement, the Dock actions and the Dock's relaunch, end to end on the simulated desktop.
 #include "app/model_fixture.h"
+#include "engine/guard_plan.h"
 
 #include <functional>
 
@@ -46,6 +47,10 @@ TEST_F(DockTest, AFailedMoveShowsFailedUntilTheDockIsFoundOnTheTarget) {
     EXPECT_TRUE(m.lastMoveFailed());
     EXPECT_EQ(m.status(), TholmStatus::failed);
     w.desktop.dockPlacement().placeOn(2);
+    w.executor.runUntilIdle();
+    m.refreshStatus(); // finds it there: the failure no longer shows
+    EXPECT_TRUE(m.lastMoveFailed());
+    EXPECT_EQ(m.status(), TholmStatus::tholmed);
     w.settle();
     m.scheduleEnforce(Duration::zero());
     w.settle();
@@ -93,15 +98,17 @@ TEST_F(DockTest, EnforcementRequestsCollapseAndWaitWhileMasking) {
 
 TEST_F(DockTest, AClickOnTheTargetDuringAMoveAsksForEnforcementAndOtherClicksAreDropped) {
     tholmToSecond();
-    w.desktop.dockPlacement().placeOn(1);
-    w.executor.runUntilIdle();
     m.setDockEdge(DockEdge::right);
+    w.settle();
+    m.setAutohide(true); // no temporary auto-hide: only the move holds enforcement back
+    m.setDockEdge(DockEdge::bottom);
+    w.executor.advance(seconds(0.1)); // the Dock is back on the main display, not yet moved
     ASSERT_TRUE(m.isMoving());
     EXPECT_FALSE(m.enforcementPending());
     m.tholmDock(m.displays()[0].uuid);
     EXPECT_EQ(m.activeSetup()->targetDisplayUUID, m.displays()[1].uuid);
-    m.setDockEdge(DockEdge::bottom);
-    EXPECT_EQ(m.dockStyle().edge, DockEdge::right);
+    m.setDockEdge(DockEdge::right);
+    EXPECT_EQ(m.dockStyle().edge, DockEdge::bottom);
     EXPECT_FALSE(m.enforcementPending());
     m.tholmDock(m.displays()[1].uuid);
     EXPECT_TRUE(m.enforcementPending());
@@ -168,7 +175,15 @@ TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
     EXPECT_EQ(m.status(), TholmStatus::moving);
     w.executor.runUntilIdle();
     EXPECT_TRUE(w.desktop.dock().getAutoHideEnabled());
+    w.executor.advance(seconds(0.44)); // hidden first, then turned
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, DockEdge::bottom);
+    w.executor.advance(seconds(0.02));
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, DockEdge::right);
     w.settle();
+    std::vector<Rect> frames;
+    for (const auto& d : m.displays())
+        frames.push_back(d.frame);
+    EXPECT_EQ(m.edgeGuard().plan().zones, GuardPlan::makeZones(frames, 1, DockEdge::right, {}));
     EXPECT_FALSE(m.isMoving());
     EXPECT_FALSE(w.desktop.dock().getAutoHideEnabled());
     EXPECT_EQ(m.dockStyle().edge, DockEdge::right);
@@ -203,6 +218,16 @@ TEST_F(DockTest, RestartHidesTheDockUntilTheRelaunchIsRecovered) {
     EXPECT_EQ(dockDisplay(), 2u);
     EXPECT_FALSE(m.lastMoveFailed());
     EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+}
+
+TEST_F(DockTest, ARestartedDockThatStaysAwayIsUnmaskedAfterTenSeconds) {
+    tholmToSecond();
+    w.desktop.dock().setStaysDown(true);
+    m.restartDock();
+    w.executor.advance(seconds(9.99));
+    EXPECT_TRUE(m.isMaskingWithAutohide());
+    w.executor.advance(seconds(0.02));
+    EXPECT_FALSE(m.isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, RestartWithoutAGuardedTargetIsRecoveredAfterAPause) {

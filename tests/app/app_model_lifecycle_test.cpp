@@ -96,23 +96,30 @@ TEST_F(ModelTest, SwitchingOffStopsTheGuardAndTheTimerKeepsChecking) {
 namespace {
 struct Unguarded {
     const char* name;
+    TholmStatus status;
     std::function<void(ModelWorld&, AppModel&)> make;
 };
 } // namespace
 
 TEST(AppModelReconcile, EachMissingConditionStopsTheGuard) {
     const Unguarded cases[] = {
-        {"separate Spaces off",
+        {"separate Spaces off", TholmStatus::spansDisplays,
          [](ModelWorld& w, AppModel& m) {
              w.desktop.dock().setDisplaysHaveSeparateSpaces(false);
              m.refreshStatus();
          }},
-        {"one display",
+        {"one display", TholmStatus::singleDisplay,
          [](ModelWorld& w, AppModel&) {
              w.desktop.displayWorld().detach(2);
              w.settle();
          }},
-        {"target not connected",
+        {"one display, Spaces off", TholmStatus::singleDisplay,
+         [](ModelWorld& w, AppModel&) {
+             w.desktop.dock().setDisplaysHaveSeparateSpaces(false);
+             w.desktop.displayWorld().detach(2);
+             w.settle();
+         }},
+        {"target not connected", TholmStatus::paused,
          [](ModelWorld& w, AppModel& m) {
              SetupStore store(w.desktop.files(), w.desktop.wallClock(), w.log);
              auto setups = m.setups();
@@ -130,7 +137,7 @@ TEST(AppModelReconcile, EachMissingConditionStopsTheGuard) {
         c.make(w, *w.model);
         EXPECT_FALSE(w.model->edgeGuard().isRunning()) << c.name;
         EXPECT_TRUE(w.model->edgeGuard().plan().zones.empty()) << c.name;
-        EXPECT_NE(w.model->status(), TholmStatus::tholmed) << c.name;
+        EXPECT_EQ(w.model->status(), c.status) << c.name;
     }
 }
 
