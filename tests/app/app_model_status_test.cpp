@@ -72,6 +72,7 @@ TEST_F(ModelTest, SetupsSortActiveFirstThenMostRecent) {
     w.model.reset();
     AppModel& started = w.started();
     const DisplaySetup active = *started.activeSetup();
+    b.lastUsedAt = active.lastUsedAt.addSecs(3600);
     EXPECT_TRUE(started.setupSortsBefore(active, b)) << "the active one first, however old";
     EXPECT_FALSE(started.setupSortsBefore(b, active));
 }
