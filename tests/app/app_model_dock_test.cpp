@@ -220,6 +220,21 @@ TEST_F(DockTest, RestartHidesTheDockUntilTheRelaunchIsRecovered) {
     EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
 }
 
+TEST_F(DockTest, TheRecoveryForcesTheDockAgainWhileItsMoveFails) {
+    tholmToSecond();
+    w.desktop.dockPlacement().parameters().pushThreshold = 1000; // the first forced move fails
+    m.restartDock();
+    const auto failedOnce = [this] {
+        return !w.log.messages(QStringLiteral("DockMover")).filter(QStringLiteral("did not move")).isEmpty();
+    };
+    ASSERT_TRUE(w.executor.advanceUntil(failedOnce, seconds(4)));
+    w.desktop.dockPlacement().parameters().pushThreshold = 8;
+    w.settle();
+    EXPECT_FALSE(m.lastMoveFailed());
+    EXPECT_EQ(dockDisplay(), 2u);
+    EXPECT_FALSE(m.isMaskingWithAutohide());
+}
+
 TEST_F(DockTest, ARestartedDockThatStaysAwayIsUnmaskedAfterTenSeconds) {
     tholmToSecond();
     w.desktop.dock().setStaysDown(true);
