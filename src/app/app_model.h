@@ -131,6 +131,10 @@ public:
     std::optional<Duration> permissionTimerInterval() const;
     ScreenCornerSet hotCorners() const { return m_hotCorners; }
     std::optional<std::int32_t> dockPID() const { return m_dockPID; }
+    // An enforcement has been asked for and has not run yet.
+    bool enforcementPending() const {
+        return m_enforceTask && !m_enforceTask.isDone() && !m_enforceTask.isCancelled();
+    }
 
 Q_SIGNALS:
     void displaysChanged();
@@ -156,6 +160,13 @@ private:
     void observeRunningApplications();
     bool guardingApplies() const;
     DockStyle currentStyleKeepingUserAutohide();
+    // The Dock's auto-hide back to the user's own once a temporary auto-hide ends.
+    void unmaskDock();
+    // A style choice made while a restarted Dock is away may never reach it: it is kept until
+    // the relaunch is handled, which then applies it instead of adopting the Dock's style.
+    void keepChoiceDuringRestart();
+    // True when it applied a kept choice to the Dock.
+    bool adoptRelaunchedDockStyle();
     void saveSetups();
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
     Async<void> relaunchTask(std::int32_t pid);
@@ -211,6 +222,8 @@ private:
     bool m_started = false;
     bool m_isMaskingWithAutohide = false;
     TaskHandle m_autohideMaskTimeout;
+    bool m_restartUnderway = false;
+    std::optional<DockStyle> m_styleChosenDuringRestart;
     int m_movesStarted = 0;
 };
 

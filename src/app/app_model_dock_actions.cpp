@@ -41,9 +41,11 @@ void AppModel::moveDockEdge(DockEdge edge) {
     m_dockStyle.edge = edge;
     Q_EMIT dockStyleChanged();
     saveDockStyleToActiveSetup();
+    keepChoiceDuringRestart();
     m_enforceTask.cancel();
     const auto target = guardedTarget();
-    const bool wasVisible = !m_services.dockSystem.currentStyle().autohide;
+    // A Dock that a restart hides is not visible, whatever the Dock reads while it is away.
+    const bool wasVisible = !m_isMaskingWithAutohide && !m_services.dockSystem.currentStyle().autohide;
     setMoving(true);
     spawn(m_services.platform.main,
           [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
@@ -73,10 +75,8 @@ Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo>
         if (!weak.isAlive())
             co_return;
     }
-    if (wasVisible) {
-        m_services.dockSystem.setAutohide(false);
-        m_isMaskingWithAutohide = false;
-    }
+    if (wasVisible)
+        unmaskDock();
     setMoving(false);
     setLastMoveFailed(!succeeded);
     const auto found = locateDock(edge);
@@ -92,15 +92,19 @@ void AppModel::setTileSize(double fraction) {
     m_dockStyle.tileSize = size;
     Q_EMIT dockStyleChanged();
     m_services.dockSystem.setTileSize(size);
+    keepChoiceDuringRestart();
 }
 
 void AppModel::setAutohide(bool on) {
     if (on == m_dockStyle.autohide)
         return;
-    m_services.dockSystem.setAutohide(on);
+    // A Dock hidden for a transition stays hidden; the end of the transition applies the choice.
+    if (!m_isMaskingWithAutohide)
+        m_services.dockSystem.setAutohide(on);
     m_dockStyle.autohide = on;
     Q_EMIT dockStyleChanged();
     saveDockStyleToActiveSetup();
+    keepChoiceDuringRestart();
 }
 
 } // namespace plenthorn

@@ -24,7 +24,7 @@ void AppModel::start() {
 void AppModel::stop() {
     m_edgeGuard.stop();
     if (m_isMaskingWithAutohide)
-        m_services.dockSystem.setAutohide(false);
+        m_services.dockSystem.setAutohide(m_dockStyle.autohide); // the user's own
 }
 
 void AppModel::installObservers() {
@@ -51,10 +51,12 @@ void AppModel::scheduleDisplayRefresh(Duration delay) {
         });
 }
 
+// While the Dock is hidden for a transition, the model's auto-hide is the user's own: it starts
+// off (a transition hides only a visible Dock) and follows the user's choices meanwhile.
 DockStyle AppModel::currentStyleKeepingUserAutohide() {
     DockStyle style = m_services.dockSystem.currentStyle();
     if (m_isMaskingWithAutohide)
-        style.autohide = false;
+        style.autohide = m_dockStyle.autohide;
     return style;
 }
 
@@ -154,7 +156,8 @@ void AppModel::startPermissionTimer(Duration interval) {
 }
 
 void AppModel::syncDockStyle() {
-    if (m_isMoving)
+    // A Dock that is away (restarting) reads as an empty style: nothing to adopt or save.
+    if (m_isMoving || !m_services.dockSystem.dockApplication())
         return;
     const DockStyle style = currentStyleKeepingUserAutohide();
     if (style == m_dockStyle)

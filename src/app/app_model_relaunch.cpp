@@ -2,12 +2,16 @@
 // comes back, and the recovery after any relaunch of the Dock (a new process id).
 #include "app/app_model.h"
 
+#include <utility>
+
 namespace plenthorn {
 
 void AppModel::restartDock() {
     const auto target = guardedTarget();
     if (!target) {
-        if (!m_services.dockSystem.forceRestartDock(false))
+        if (m_services.dockSystem.forceRestartDock(false))
+            m_restartUnderway = true;
+        else
             m_log.error(QStringLiteral("Dock restart failed"));
         return;
     }
@@ -16,6 +20,7 @@ void AppModel::restartDock() {
         m_log.error(QStringLiteral("Dock restart failed"));
         return;
     }
+    m_restartUnderway = true;
     if (userAutohide)
         return;
     m_isMaskingWithAutohide = true;
@@ -35,8 +40,33 @@ void AppModel::endAutohideMask() {
     m_autohideMaskTimeout = TaskHandle();
     if (!m_isMaskingWithAutohide)
         return;
-    m_services.dockSystem.setAutohide(false);
+    unmaskDock();
+}
+
+void AppModel::unmaskDock() {
+    m_services.dockSystem.setAutohide(m_dockStyle.autohide);
     m_isMaskingWithAutohide = false;
+}
+
+void AppModel::keepChoiceDuringRestart() {
+    if (m_restartUnderway)
+        m_styleChosenDuringRestart = m_dockStyle;
+}
+
+bool AppModel::adoptRelaunchedDockStyle() {
+    m_restartUnderway = false;
+    m_hotCorners = m_services.dockSystem.hotCorners();
+    const auto chosen = std::exchange(m_styleChosenDuringRestart, std::nullopt);
+    if (!chosen) {
+        setDockStyle(currentStyleKeepingUserAutohide());
+        return false;
+    }
+    DockStyle onDock = *chosen;
+    if (m_isMaskingWithAutohide)
+        onDock.autohide = true; // hidden until the temporary auto-hide ends
+    m_services.dockSystem.apply(onDock);
+    setDockStyle(*chosen);
+    return true;
 }
 
 void AppModel::observeRunningApplications() {
@@ -75,8 +105,7 @@ Async<void> AppModel::relaunchTask(std::int32_t pid) {
     co_await sleepFor(seconds(1.5));
     if (!weak.isAlive() || m_dockPID != pid)
         co_return;
-    setDockStyle(currentStyleKeepingUserAutohide());
-    m_hotCorners = m_services.dockSystem.hotCorners();
+    adoptRelaunchedDockStyle();
     reconcile(true, seconds(0.3));
 }
 
@@ -94,8 +123,7 @@ Async<void> AppModel::recoverAfterDockRelaunch(std::int32_t pid) {
             co_return;
     if (m_dockPID != pid)
         co_return;
-    setDockStyle(currentStyleKeepingUserAutohide());
-    m_hotCorners = m_services.dockSystem.hotCorners();
+    const bool appliedChoice = adoptRelaunchedDockStyle();
     reconcile(false);
     m_enforceTask.cancel();
     while ((m_isMoving || m_mover.isMoving()) && main.now() < deadline)
@@ -111,8 +139,12 @@ Async<void> AppModel::recoverAfterDockRelaunch(std::int32_t pid) {
         if (!(m_lastMoveFailed && m_dockPID == pid && main.now() < deadline) || m_movesStarted == movesBefore)
             break;
     }
-    if (m_dockPID == pid)
-        endAutohideMask();
+    if (m_dockPID != pid)
+        co_return;
+    endAutohideMask();
+    // As after an edge change: a Dock that only looked placed while hidden is placed once shown.
+    if (appliedChoice)
+        scheduleEnforce(seconds(0.6));
 }
 
 } // namespace plenthorn

@@ -1,5 +1,8 @@
 // Enforcement, the Dock actions and the Dock's relaunch, end to end on the simulated desktop.
 #include "app/model_fixture.h"
+#include "engine/guard_plan.h"
+
+#include <functional>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -18,7 +21,11 @@ struct DockTest : ModelTest {
 
 TEST_F(DockTest, TholmingAnotherDisplayMovesTheDockThereAndKeepsItThere) {
     EXPECT_EQ(dockDisplay(), 1u);
-    tholmToSecond();
+    m.setLastMoveFailed(true);
+    m.tholmDock(m.displays()[1].uuid);
+    EXPECT_FALSE(m.lastMoveFailed());
+    EXPECT_EQ(w.savedSetups().at(0).targetDisplayUUID, m.displays()[1].uuid);
+    w.settle();
     EXPECT_EQ(m.activeSetup()->targetDisplayUUID, m.displays()[1].uuid);
     EXPECT_EQ(dockDisplay(), 2u);
     EXPECT_EQ(m.dockDisplayID(), 2u);
@@ -40,6 +47,10 @@ TEST_F(DockTest, AFailedMoveShowsFailedUntilTheDockIsFoundOnTheTarget) {
     EXPECT_TRUE(m.lastMoveFailed());
     EXPECT_EQ(m.status(), TholmStatus::failed);
     w.desktop.dockPlacement().placeOn(2);
+    w.executor.runUntilIdle();
+    m.refreshStatus(); // finds it there: the failure no longer shows
+    EXPECT_TRUE(m.lastMoveFailed());
+    EXPECT_EQ(m.status(), TholmStatus::tholmed);
     w.settle();
     m.scheduleEnforce(Duration::zero());
     w.settle();
@@ -56,6 +67,105 @@ TEST_F(DockTest, EnforcementRequestsCollapseAndWaitWhileMasking) {
         m.scheduleEnforce(seconds(0.3));
     w.settle();
     EXPECT_EQ(w.desktop.dockPlacement().moveCount(), moves + 1);
+
+    // A later request with a longer delay takes the place of a sooner one.
+    w.desktop.dockPlacement().placeOn(1);
+    w.executor.runUntilIdle();
+    m.scheduleEnforce(seconds(0.2));
+    m.scheduleEnforce(seconds(1.0));
+    w.executor.advance(seconds(0.9));
+    EXPECT_FALSE(m.isMoving());
+    w.executor.advance(seconds(0.2));
+    EXPECT_TRUE(m.isMoving());
+    w.settle();
+
+    // While a restart hides the Dock (here it stays away), only a forced enforcement acts.
+    w.desktop.dock().setStaysDown(true);
+    m.restartDock();
+    ASSERT_TRUE(m.isMaskingWithAutohide());
+    const int elements = w.desktop.accessibility().applicationElementsCreated();
+    m.scheduleEnforce(Duration::zero());
+    w.executor.advance(seconds(1));
+    EXPECT_EQ(m.dockDisplayID(), 2u);
+    EXPECT_EQ(w.desktop.accessibility().applicationElementsCreated(), elements);
+
+    spawn(w.executor, [this]() -> Async<void> { co_await m.enforce(true); });
+    w.executor.runUntilIdle();
+    EXPECT_EQ(m.dockDisplayID(), 1u); // taken to be on the main display
+    w.executor.advance(seconds(3));
+    EXPECT_EQ(m.dockDisplayID(), std::nullopt); // located again after the move: away
+}
+
+TEST_F(DockTest, AClickOnTheTargetDuringAMoveAsksForEnforcementAndOtherClicksAreDropped) {
+    tholmToSecond();
+    m.setDockEdge(DockEdge::right);
+    w.settle();
+    m.setAutohide(true); // no temporary auto-hide: only the move holds enforcement back
+    m.setDockEdge(DockEdge::bottom);
+    w.executor.advance(seconds(0.1)); // the Dock is back on the main display, not yet moved
+    ASSERT_TRUE(m.isMoving());
+    EXPECT_FALSE(m.enforcementPending());
+    m.tholmDock(m.displays()[0].uuid);
+    EXPECT_EQ(m.activeSetup()->targetDisplayUUID, m.displays()[1].uuid);
+    m.setDockEdge(DockEdge::right);
+    EXPECT_EQ(m.dockStyle().edge, DockEdge::bottom);
+    EXPECT_FALSE(m.enforcementPending());
+    m.tholmDock(m.displays()[1].uuid);
+    EXPECT_TRUE(m.enforcementPending());
+    w.executor.runUntilIdle();
+    EXPECT_FALSE(m.mover().isMoving()) << "no enforcement moves while the edge changes";
+}
+
+namespace {
+struct EnforceAfter {
+    const char* name;
+    double delay;
+    std::function<void(ModelWorld&, AppModel&)> trigger;
+};
+} // namespace
+
+TEST(AppModelEnforcement, EachRequestEnforcesAfterItsDelay) {
+    const EnforceAfter cases[] = {
+        {"display refresh", 0.7, [](ModelWorld&, AppModel& m) { m.refreshDisplays(); }},
+        {"switch on", 0.3,
+         [](ModelWorld&, AppModel& m) {
+             m.setTholmEnabled(false);
+             m.setTholmEnabled(true);
+         }},
+        {"window shown", 0.3, [](ModelWorld&, AppModel& m) { m.refreshStatus(); }},
+        {"new target", 0.15,
+         [](ModelWorld&, AppModel& m) {
+             m.tholmDock(m.displays()[0].uuid);
+             m.tholmDock(m.displays()[1].uuid); // while the first one's enforcement waits
+         }},
+        {"Dock relaunch", 0.5 + 1.5 + 0.3, [](ModelWorld& w, AppModel&) { w.desktop.dock().exit(); }},
+    };
+    for (const EnforceAfter& c : cases) {
+        ModelWorld w;
+        AppModel& m = w.started();
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        w.desktop.dock().parameters().relaunchDelay = seconds(0.5);
+        w.desktop.dockPlacement().placeOn(1);
+        w.executor.runUntilIdle();
+        c.trigger(w, m);
+        w.executor.advance(seconds(c.delay - 0.01));
+        EXPECT_FALSE(m.isMoving()) << c.name;
+        w.executor.advance(seconds(0.02));
+        EXPECT_TRUE(m.isMoving()) << c.name;
+    }
+}
+
+TEST_F(DockTest, AnEdgeTheTargetCannotTakeMovesNothingAndNeedsNoMask) {
+    tholmToSecond();
+    w.desktop.dock().setOrientationAndPinning(3, 2); // the left edge, which touches the first display
+    m.refreshStatus();
+    EXPECT_EQ(m.status(), TholmStatus::unreachable);
+    w.settle();
+    EXPECT_FALSE(m.lastMoveFailed());
+    EXPECT_TRUE(w.log.messages(QStringLiteral("DockMover")).filter(QStringLiteral("fully shared")).isEmpty());
+    m.restartDock();
+    EXPECT_FALSE(m.isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
@@ -65,7 +175,15 @@ TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
     EXPECT_EQ(m.status(), TholmStatus::moving);
     w.executor.runUntilIdle();
     EXPECT_TRUE(w.desktop.dock().getAutoHideEnabled());
+    w.executor.advance(seconds(0.44)); // hidden first, then turned
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, DockEdge::bottom);
+    w.executor.advance(seconds(0.02));
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, DockEdge::right);
     w.settle();
+    std::vector<Rect> frames;
+    for (const auto& d : m.displays())
+        frames.push_back(d.frame);
+    EXPECT_EQ(m.edgeGuard().plan().zones, GuardPlan::makeZones(frames, 1, DockEdge::right, {}));
     EXPECT_FALSE(m.isMoving());
     EXPECT_FALSE(w.desktop.dock().getAutoHideEnabled());
     EXPECT_EQ(m.dockStyle().edge, DockEdge::right);
@@ -75,6 +193,18 @@ TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
 
     m.setDockEdge(DockEdge::left); // touches the first display: not available
     EXPECT_FALSE(m.isMoving());
+}
+
+TEST_F(DockTest, ADisplayThatCannotTakeTheEdgeGetsTheFirstFreeOne) {
+    tholmToSecond();
+    m.setDockEdge(DockEdge::right);
+    w.settle();
+    m.tholmDock(m.displays()[0].uuid); // its right edge touches the second display
+    EXPECT_TRUE(m.isMoving());
+    w.settle();
+    EXPECT_EQ(m.dockStyle().edge, DockEdge::bottom);
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, DockEdge::bottom);
+    EXPECT_EQ(dockDisplay(), 1u);
 }
 
 TEST_F(DockTest, RestartHidesTheDockUntilTheRelaunchIsRecovered) {
@@ -88,6 +218,31 @@ TEST_F(DockTest, RestartHidesTheDockUntilTheRelaunchIsRecovered) {
     EXPECT_EQ(dockDisplay(), 2u);
     EXPECT_FALSE(m.lastMoveFailed());
     EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+}
+
+TEST_F(DockTest, TheRecoveryForcesTheDockAgainWhileItsMoveFails) {
+    tholmToSecond();
+    w.desktop.dockPlacement().parameters().pushThreshold = 1000; // the first forced move fails
+    m.restartDock();
+    const auto failedOnce = [this] {
+        return !w.log.messages(QStringLiteral("DockMover")).filter(QStringLiteral("did not move")).isEmpty();
+    };
+    ASSERT_TRUE(w.executor.advanceUntil(failedOnce, seconds(4)));
+    w.desktop.dockPlacement().parameters().pushThreshold = 8;
+    w.settle();
+    EXPECT_FALSE(m.lastMoveFailed());
+    EXPECT_EQ(dockDisplay(), 2u);
+    EXPECT_FALSE(m.isMaskingWithAutohide());
+}
+
+TEST_F(DockTest, ARestartedDockThatStaysAwayIsUnmaskedAfterTenSeconds) {
+    tholmToSecond();
+    w.desktop.dock().setStaysDown(true);
+    m.restartDock();
+    w.executor.advance(seconds(9.99));
+    EXPECT_TRUE(m.isMaskingWithAutohide());
+    w.executor.advance(seconds(0.02));
+    EXPECT_FALSE(m.isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, RestartWithoutAGuardedTargetIsRecoveredAfterAPause) {

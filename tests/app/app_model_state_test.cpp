@@ -60,6 +60,9 @@ TEST_F(ModelTest, SettingsReadTheirDefaultsAndWriteTheirKeys) {
     EXPECT_EQ(notified, 1);
     EXPECT_FALSE(w.defaults.boolValue(QStringLiteral("TholmEnabled")));
 
+    m.setRemembersDockStyle(true);
+    EXPECT_EQ(w.defaults.stored().value(QStringLiteral("RemembersDockStyle")), QVariant(true));
+
     m.completeOnboarding();
     EXPECT_FALSE(m.needsOnboarding());
     EXPECT_FALSE(w.defaults.value(QStringLiteral("OnboardingPending")).has_value());
@@ -96,6 +99,12 @@ TEST_F(ModelTest, RenameTrimsAndForgetKeepsTheActiveSetup) {
 
     m.renameSetup(active, QStringLiteral("  Desk \n"));
     EXPECT_EQ(m.activeSetup()->customName, QStringLiteral("Desk"));
+    EXPECT_EQ(w.savedSetups().at(0).customName.value_or(QString()) +
+                  w.savedSetups().at(1).customName.value_or(QString()),
+              QStringLiteral("Desk"));
+    const auto before = m.setups();
+    m.renameSetup(QUuid::createUuid(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(m.setups(), before);
     m.renameSetup(active, QStringLiteral("   "));
     EXPECT_EQ(m.activeSetup()->customName, std::nullopt);
 
@@ -123,5 +132,6 @@ TEST_F(ModelTest, TileSizeRoundsToWholePoints) {
     }
     w.desktop.dock().clearCoreDockCalls();
     m.setTileSize(0.5 + 0.001); // rounds to the current size: no call
+    m.setAutohide(m.dockStyle().autohide);
     EXPECT_TRUE(w.desktop.dock().coreDockCalls().empty());
 }

@@ -30,6 +30,10 @@ TEST_F(ModelTest, StatusFollowsTheFirstRuleThatHolds) {
 }
 
 TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
+    EXPECT_EQ(w.make().availableEdges(),
+              (std::set<DockEdge>{DockEdge::left, DockEdge::bottom, DockEdge::right}))
+        << "no target yet";
+    w.model.reset();
     AppModel& m = w.started();
     w.settle();
     const DisplayInfo left = m.displays()[0];
@@ -40,6 +44,18 @@ TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
     EXPECT_EQ(m.availableEdges(), (std::set<DockEdge>{DockEdge::bottom, DockEdge::right}));
     const auto edges = m.edgeByDisplay();
     EXPECT_EQ(edges.value(m.displays()[0].uuid), DockEdge::bottom);
+
+    w.desktop.dock().setOrientationAndPinning(3, 2); // the left edge
+    m.refreshStatus();
+    EXPECT_EQ(m.preferredEdge(m.displays()[0]), DockEdge::left) << "the current edge where it fits";
+
+    // Neighbours on the left, the right and below leave the middle display no edge.
+    w.attach(3, {3840, 0, 1920, 1080});
+    w.attach(4, {1920, 1080, 1920, 1080});
+    w.settle();
+    ASSERT_EQ(m.displays().size(), 4u);
+    EXPECT_FALSE(m.edgeByDisplay().contains(QStringLiteral("UUID-2")));
+    EXPECT_EQ(m.edgeByDisplay().size(), 3);
 }
 
 TEST_F(ModelTest, SetupsSortActiveFirstThenMostRecent) {
@@ -52,4 +68,11 @@ TEST_F(ModelTest, SetupsSortActiveFirstThenMostRecent) {
     EXPECT_FALSE(m.setupSortsBefore(b, a));
     b.lastUsedAt = b.lastUsedAt.addSecs(1);
     EXPECT_TRUE(m.setupSortsBefore(b, a));
+
+    w.model.reset();
+    AppModel& started = w.started();
+    const DisplaySetup active = *started.activeSetup();
+    b.lastUsedAt = active.lastUsedAt.addSecs(3600);
+    EXPECT_TRUE(started.setupSortsBefore(active, b)) << "the active one first, however old";
+    EXPECT_FALSE(started.setupSortsBefore(b, active));
 }

@@ -63,10 +63,42 @@ TEST_F(TransitionTest, ASecondRelaunchDuringARecoveryIsTheOneThatEndsTheMask) {
     w.executor.advance(seconds(0.6));
     EXPECT_NE(m.dockPID(), firstPid);
     EXPECT_TRUE(m.isMaskingWithAutohide());
+    w.log.clear();
     w.settle();
+    EXPECT_EQ(w.log.messages(QStringLiteral("DockMover")).size(), 1) << "only the newer recovery moves";
     EXPECT_FALSE(m.isMaskingWithAutohide());
     EXPECT_FALSE(w.desktop.dock().autohide());
     EXPECT_EQ(placement().displayId(), 2u);
+}
+
+TEST_F(TransitionTest, ARecoveryOvertakenByARelaunchLeavesTheMaskToTheNewerOne) {
+    m.tholmDock(m.displays()[1].uuid);
+    w.settle();
+    w.desktop.dockPlacement().placeOn(1); // the recovery's forced move has work to do
+    m.restartDock();
+    w.executor.advance(seconds(0.85)); // relaunched at 0.5 s, its bar back at 0.8 s: moving
+    ASSERT_TRUE(m.isMoving());
+    placement().parameters().barAppearDelay = seconds(2);
+    w.desktop.dock().exit(); // back at 1.35 s, its bar at 3.35 s
+    w.executor.advance(seconds(2.1));
+    ASSERT_FALSE(m.isMoving());
+    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(w.desktop.dock().autohide());
+    w.settle();
+    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_EQ(placement().displayId(), 2u);
+}
+
+TEST_F(TransitionTest, OnlyTheNewestDockIsReReadAfterARelaunch) {
+    w.desktop.dock().exit(); // back at 0.5 s
+    w.executor.advance(seconds(0.6));
+    w.desktop.dock().exit(); // back at 1.1 s
+    w.executor.advance(seconds(0.6));
+    w.desktop.dock().setAutoHideEnabled(true); // changed in the system settings meanwhile
+    w.executor.advance(seconds(0.9));          // the first relaunch's re-read was due at 2.0 s
+    EXPECT_FALSE(m.dockStyle().autohide);
+    w.executor.advance(seconds(0.6)); // the second one's at 2.6 s
+    EXPECT_TRUE(m.dockStyle().autohide);
 }
 
 TEST_F(TransitionTest, ARestartWithTheUsersAutohideOnNeedsNoMask) {
@@ -78,6 +110,13 @@ TEST_F(TransitionTest, ARestartWithTheUsersAutohideOnNeedsNoMask) {
     w.settle();
     EXPECT_TRUE(w.desktop.dock().autohide());
     EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+}
+
+TEST_F(TransitionTest, AnotherApplicationLaunchingIsNoDockRelaunch) {
+    w.desktop.runningApplications().launch(QStringLiteral("com.example.notes"),
+                                           QStringLiteral("/Applications/Notes.app"));
+    w.settle();
+    EXPECT_FALSE(w.modelLog().contains(QStringLiteral("Dock relaunched")));
 }
 
 TEST_F(ModelTest, TheFirstDockSeenIsHandledAsARelaunch) {
@@ -102,3 +141,76 @@ TEST_F(TransitionTest, AskingForTheRunningIntervalKeepsTheTimerGoing) {
     EXPECT_FALSE(m.isTrusted());
     EXPECT_EQ(m.permissionTimerInterval(), seconds(1.0));
 }
+
+namespace {
+// Style choices made while a restarted Dock is away or still hidden.
+struct RestartChoice {
+    const char* name;
+    bool guarded;      // the Dock is kept on the second display
+    bool userAutohide; // the user's auto-hide before the restart
+    Duration after;    // when the choices are made, from the restart
+    std::optional<DockEdge> edge;
+    std::vector<bool> autohide; // switched in this order
+    std::optional<double> tileSize;
+};
+std::ostream& operator<<(std::ostream& os, const RestartChoice& c) {
+    return os << c.name;
+}
+
+struct ChoiceDuringRestart : TransitionTest, ::testing::WithParamInterface<RestartChoice> {};
+} // namespace
+
+TEST_P(ChoiceDuringRestart, IsWhatTheDockTheModelAndTheSetupShowAfterTheRecovery) {
+    const RestartChoice& c = GetParam();
+    if (c.guarded) {
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+    }
+    m.setAutohide(c.userAutohide);
+    w.desktop.dock().parameters().relaunchDelay = seconds(1); // away for 1 s,
+    placement().parameters().barAppearDelay = seconds(2);     // its bar back at 3 s
+    m.restartDock();
+    w.executor.advance(c.after);
+    if (c.edge)
+        m.setDockEdge(*c.edge);
+    for (bool on : c.autohide)
+        m.setAutohide(on);
+    if (c.tileSize) {
+        m.setTileSize(*c.tileSize);
+        m.saveDockStyleToActiveSetup(); // as the slider's release does
+    }
+    const DockStyle chosen = m.dockStyle();
+    m.refreshStatus(); // the panel is shown meanwhile
+    EXPECT_EQ(m.dockStyle(), chosen);
+    EXPECT_EQ(m.activeSetup()->dock, chosen);
+
+    // The Dock stays hidden while the model hides it, and a restart hides it until its bar is back.
+    const bool restartHides = c.guarded && !c.userAutohide;
+    for (Duration since = c.after; since < seconds(12); since += seconds(0.05)) {
+        w.executor.advance(seconds(0.05));
+        const bool shown = w.desktop.dock().isRunning() && !w.desktop.dock().autohide();
+        ASSERT_FALSE(m.isMaskingWithAutohide() && shown) << since.count();
+        ASSERT_FALSE(restartHides && since < seconds(3) && !m.isMaskingWithAutohide()) << since.count();
+    }
+    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_EQ(m.dockStyle(), chosen);
+    EXPECT_EQ(m.activeSetup()->dock, chosen);
+    EXPECT_EQ(w.dockSystem.currentStyle().edge, chosen.edge);
+    EXPECT_EQ(DockSystem::wholePointSize(w.dockSystem.currentStyle().tileSize),
+              DockSystem::wholePointSize(chosen.tileSize));
+    EXPECT_EQ(w.desktop.dock().autohide(), chosen.autohide);
+    EXPECT_EQ(placement().displayId(), c.guarded ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceDuringRestart,
+    ::testing::Values(RestartChoice{"EdgeWhileAway", true, false, seconds(0.1), DockEdge::right},
+                      RestartChoice{"EdgeBeforeTheBarIsBack", true, false, seconds(1.1), DockEdge::right},
+                      RestartChoice{"AutohideOnWhileHidden", true, false, seconds(1.1), {}, {true}},
+                      RestartChoice{
+                          "AutohideOnAndOffWhileHidden", true, false, seconds(1.1), {}, {true, false}},
+                      RestartChoice{"AutohideOnWhileAway", true, false, seconds(0.1), {}, {true}},
+                      RestartChoice{"AutohideOffWhileAway", true, true, seconds(0.1), {}, {false}},
+                      RestartChoice{"EdgeWhileAwayUnguarded", false, false, seconds(0.1), DockEdge::left},
+                      RestartChoice{"SizeWhileAway", true, false, seconds(0.1), {}, {}, 0.75}),
+    [](const auto& info) { return std::string(info.param.name); });

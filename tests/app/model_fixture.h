@@ -5,6 +5,13 @@
 #include "common/sim_fixture.h"
 
 #include <memory>
+#include <ostream>
+
+namespace plenthorn {
+inline void PrintTo(const DockStyle& s, std::ostream* os) {
+    *os << storedString(s.edge).toStdString() << " " << s.tileSize << (s.autohide ? " autohide" : "");
+}
+} // namespace plenthorn
 
 namespace plenthorn::testing {
 
@@ -48,6 +55,10 @@ struct ModelWorld : SimWorld {
         return *model;
     }
     void settle(Duration d = seconds(10)) { executor.advance(d); }
+    // The setups as the file holds them.
+    std::vector<DisplaySetup> savedSetups() {
+        return SetupStore(desktop.files(), desktop.wallClock(), log).load();
+    }
     QStringList modelLog() const { return log.messages(QStringLiteral("AppModel")); }
     // How many of the model's log lines mention a setup.
     int setupLines() const {
