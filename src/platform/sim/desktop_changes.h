@@ -6,33 +6,24 @@
 #include "platform/notification_center.h"
 
 #include <atomic>
-#include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace plenthorn::sim {
 
 class DesktopChanges {
 public:
-    using Observer = std::function<void()>;
+    using Observer = NotificationCenter::Observer;
     using Subscription = NotificationCenter::Subscription;
 
-    explicit DesktopChanges(Executor& main) : m_main(main) {}
+    explicit DesktopChanges(Executor& main);
     [[nodiscard]] Subscription observe(Observer observer);
     void notify();
 
 private:
-    struct Registry {
-        std::atomic<bool> pending{false};
-        std::mutex mutex;
-        std::uint64_t nextId = 1;
-        std::map<std::uint64_t, std::shared_ptr<Observer>> observers;
-    };
-    static void deliver(Registry& registry);
-
-    Executor& m_main;
-    std::shared_ptr<Registry> m_registry = std::make_shared<Registry>();
+    // A private center with one notification; its first observer opens the next burst.
+    NotificationCenter m_center;
+    std::shared_ptr<std::atomic<bool>> m_pending = std::make_shared<std::atomic<bool>>(false);
+    Subscription m_burstEnds;
 };
 
 } // namespace plenthorn::sim
