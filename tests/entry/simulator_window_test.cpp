@@ -153,6 +153,20 @@ TEST(DesktopPictures, TheNextPictureGoesRoundAndAStrangerStartsAtTheFirst) {
     EXPECT_EQ(sim::nextDesktopPicture({}, pictures[0]), std::nullopt);
 }
 
+// A later start finds the pictures of an earlier one and paints only what is missing.
+TEST(DesktopPictures, PicturesAlreadyWrittenAreKept) {
+    QTemporaryDir scratch;
+    host::QtFiles files;
+    const QString folder = scratch.filePath(QStringLiteral("pictures"));
+    const auto first = std::get<std::vector<QUrl>>(sim::writeDesktopPictures(files, folder, {48, 27}));
+    ASSERT_FALSE(files.replaceAtomically(first[0].toLocalFile(), QByteArrayLiteral("kept")));
+    ASSERT_TRUE(QFile::remove(first[1].toLocalFile()));
+    const auto again = std::get<std::vector<QUrl>>(sim::writeDesktopPictures(files, folder, {48, 27}));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(std::get<QByteArray>(files.readWholeFile(first[0].toLocalFile())), QByteArrayLiteral("kept"));
+    EXPECT_FALSE(QImage(first[1].toLocalFile()).isNull()); // painted again
+}
+
 TEST(DesktopPictures, AFolderThatCannotBeMadeIsReported) {
     QTemporaryDir scratch;
     QFile blocker(scratch.filePath(QStringLiteral("taken")));

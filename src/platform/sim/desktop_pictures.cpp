@@ -75,6 +75,17 @@ void paintNumber(QPainter& p, QSizeF size, int index) {
     p.drawText(corner, Qt::AlignRight | Qt::AlignTop, QString::number(index + 1));
 }
 
+FileStatus writePicture(Files& files, const QString& path, int index, QSize size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(paintDesktopPicture(index, size)))
+        return FileError{FileError::Kind::other, path + QStringLiteral(": ") + writer.errorString()};
+    return files.replaceAtomically(path, bytes);
+}
+
 } // namespace
 
 QImage paintDesktopPicture(int index, QSize size) {
@@ -100,19 +111,14 @@ std::variant<std::vector<QUrl>, FileError> writeDesktopPictures(Files& files, co
         return *failed;
     std::vector<QUrl> urls;
     for (int i = 0; i < desktopPictureCount; ++i) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(90);
         const QString path = QStringLiteral("%1/%2-%3.jpg")
                                  .arg(folder)
                                  .arg(i + 1)
                                  .arg(QLatin1StringView(schemes[std::size_t(i)].name));
-        if (!writer.write(paintDesktopPicture(i, size)))
-            return FileError{FileError::Kind::other, path + QStringLiteral(": ") + writer.errorString()};
-        if (FileStatus failed = files.replaceAtomically(path, bytes))
-            return *failed;
+        // Painting all six costs a noticeable part of a start; a picture written before is kept.
+        if (!files.exists(path))
+            if (FileStatus failed = writePicture(files, path, i, size))
+                return *failed;
         urls.push_back(QUrl::fromLocalFile(path));
     }
     return urls;

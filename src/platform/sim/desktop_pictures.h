@@ -18,8 +18,9 @@ inline constexpr int desktopPictureCount = 6;
 // Picture `index` (0 to desktopPictureCount − 1) at `size` pixels.
 QImage paintDesktopPicture(int index, QSize size);
 
-// Writes every picture into `folder` (made when missing) as JPEG, each replacing its file in one
-// checked step. The file URLs in order, or the first failure (pictures written before it stay).
+// Writes every picture that `folder` lacks (the folder is made when missing) as JPEG, each in one
+// checked step; pictures already there are kept. The file URLs in order, or the first failure
+// (pictures written before it stay).
 std::variant<std::vector<QUrl>, FileError> writeDesktopPictures(Files& files, const QString& folder,
                                                                 QSize size = {1920, 1080});
 
