@@ -42,32 +42,38 @@ void IndentedJsonWriter::key(std::string_view name) {
     m_afterKey = true;
 }
 
+// Runs of characters that need no escape go through Qt's UTF-8 encoder in one piece.
 void IndentedJsonWriter::value(QStringView text) {
     beginValue();
     m_text += '"';
+    qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\') {
-            m_text += char(c);
-        } else if (const char escape = shortEscape(c)) {
-            m_text += '\\';
-            m_text += escape;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            appendUtf8(QChar::surrogateToUcs4(c, text[++i].unicode()));
-        } else if (c < 0x20 || QChar::isSurrogate(c)) {
-            // A control character, or half of a pair that UTF-8 cannot carry: Qt escapes both.
-            const char escaped[] = {'\\',
-                                    'u',
-                                    hexDigits[c >> 12],
-                                    hexDigits[(c >> 8) & 0xf],
-                                    hexDigits[(c >> 4) & 0xf],
-                                    hexDigits[c & 0xf]};
-            m_text.append(escaped, sizeof escaped);
-        } else {
-            appendUtf8(c);
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
         }
+        const char escape = shortEscape(c);
+        // Controls, and halves of a pair that UTF-8 cannot carry, are escaped as Qt does.
+        if (!escape && c >= 0x20 && !QChar::isSurrogate(c))
+            continue;
+        m_text += text.sliced(plainFrom, i - plainFrom).toUtf8();
+        appendEscape(c, escape);
+        plainFrom = i + 1;
     }
+    m_text += text.sliced(plainFrom).toUtf8();
     m_text += '"';
+}
+
+void IndentedJsonWriter::appendEscape(char16_t c, char escape) {
+    m_text += '\\';
+    if (escape) {
+        m_text += escape;
+        return;
+    }
+    const char digits[] = {'u', hexDigits[c >> 12], hexDigits[(c >> 8) & 0xf], hexDigits[(c >> 4) & 0xf],
+                           hexDigits[c & 0xf]};
+    m_text.append(digits, sizeof digits);
 }
 
 void IndentedJsonWriter::value(bool flag) {
@@ -122,20 +128,6 @@ void IndentedJsonWriter::close(char bracket) {
 
 void IndentedJsonWriter::indent(std::size_t level) {
     m_text.append(qsizetype(4 * level), ' ');
-}
-
-void IndentedJsonWriter::appendUtf8(char32_t code) {
-    if (code < 0x800) {
-        m_text += char(0xc0 | (code >> 6));
-    } else if (code < 0x10000) {
-        m_text += char(0xe0 | (code >> 12));
-        m_text += char(0x80 | ((code >> 6) & 0x3f));
-    } else {
-        m_text += char(0xf0 | (code >> 18));
-        m_text += char(0x80 | ((code >> 12) & 0x3f));
-        m_text += char(0x80 | ((code >> 6) & 0x3f));
-    }
-    m_text += char(0x80 | (code & 0x3f));
 }
 
 } // namespace plenthorn

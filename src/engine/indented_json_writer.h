@@ -28,7 +28,7 @@ private:
     void open(char bracket);
     void close(char bracket);
     void indent(std::size_t level);
-    void appendUtf8(char32_t code);
+    void appendEscape(char16_t c, char escape);
 
     QByteArray m_text;
     std::vector<bool> m_hasItems; // one per open array or object
