@@ -4,7 +4,7 @@
 add_library(plenthorn_options INTERFACE)
 target_compile_options(plenthorn_options INTERFACE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
-target_compile_definitions(plenthorn_options INTERFACE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+target_compile_definitions(plenthorn_options INTERFACE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_KEYWORDS)
 
 # plenthorn_layer(<target> <folder> [DEPS <targets>...])
 function(plenthorn_layer target folder)

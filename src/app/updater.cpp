@@ -100,19 +100,19 @@ void Updater::setCanCheckForUpdates(bool canCheck) {
     if (m_canCheckForUpdates == canCheck)
         return;
     m_canCheckForUpdates = canCheck;
-    emit canCheckForUpdatesChanged(canCheck);
+    Q_EMIT canCheckForUpdatesChanged(canCheck);
 }
 
 void Updater::setPending(std::optional<Pending> pending) {
     if (m_pending == pending)
         return;
     m_pending = std::move(pending);
-    emit pendingChanged();
+    Q_EMIT pendingChanged();
 }
 
 void Updater::bumpSettingsRevision() {
     ++m_settingsRevision;
-    emit settingsRevisionChanged(m_settingsRevision);
+    Q_EMIT settingsRevisionChanged(m_settingsRevision);
 }
 
 void Updater::rememberPending(Pending pending, const QString& build) {

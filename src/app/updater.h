@@ -68,7 +68,7 @@ public:
     void standardInterfaceWillShowUpdate(bool handlesShowing, const UpdateItem& item,
                                          const UpdateState& state) override;
 
-signals:
+Q_SIGNALS:
     void canCheckForUpdatesChanged(bool canCheck);
     void pendingChanged();
     void settingsRevisionChanged(qint64 revision);

@@ -87,7 +87,7 @@ void Wallpapers::store(const QString& uuid, quint64 load, const QImage& image) {
         return;
     m_storedLoad.insert(uuid, load);
     m_images.insert(uuid, image);
-    emit imagesChanged();
+    Q_EMIT imagesChanged();
 }
 
 } // namespace plenthorn

@@ -40,7 +40,7 @@ public:
     // Safe on any thread.
     std::optional<QImage> loadImage(const QUrl& url) const;
 
-signals:
+Q_SIGNALS:
     void imagesChanged();
 
 private:

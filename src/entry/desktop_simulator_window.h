@@ -59,7 +59,7 @@ public:
     // The display under the pointer shows the next picture.
     void showNextPicture();
 
-signals:
+Q_SIGNALS:
     // The person opened the application again, as from a file browser.
     void reopenRequested();
 

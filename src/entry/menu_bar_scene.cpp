@@ -25,7 +25,7 @@ MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices,
     layout->addWidget(m_panel);
     connect(m_panel, &MenuPanel::openWindowRequested, this, [this](const QString& id) {
         hidePanel();
-        emit openWindowRequested(id);
+        Q_EMIT openWindowRequested(id);
     });
     connect(&label, &MenuBarLabel::panelRequested, this, &MenuBarScene::togglePanel);
     if (!label.trayIcon())

@@ -145,7 +145,7 @@ void DockContents::setTiles(std::vector<DockTile> tiles) {
     if (tiles == m_tiles)
         return;
     m_tiles = std::move(tiles);
-    emit tilesChanged();
+    Q_EMIT tilesChanged();
 }
 
 std::optional<QImage> DockContents::icon(const DockTile::Kind& kind) {

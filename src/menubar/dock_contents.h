@@ -67,7 +67,7 @@ public:
     // Reloads 0.4 s from now unless another request comes first; the newest request wins.
     void scheduleRefresh();
 
-signals:
+Q_SIGNALS:
     void tilesChanged();
 
 private:

@@ -53,7 +53,7 @@ void DockLogo::setOpen(bool open) {
         ++m_clicks;
         m_clickStart = now;
     }
-    emit changed();
+    Q_EMIT changed();
 }
 
 void DockLogo::swingTo(DockEdge edge) {
@@ -94,7 +94,7 @@ void DockLogo::showEdge(DockEdge edge, Motion motion) {
     m_angle.retarget(edgeAngle(edge), now, motion);
     for (size_t i = 0; i < m_tileX.size(); ++i)
         m_tileX[i].retarget(tileX(static_cast<int>(i), edge), now, motion);
-    emit changed();
+    Q_EMIT changed();
 }
 
 DockLogo::Pose DockLogo::poseAt(Instant t, double size) const {

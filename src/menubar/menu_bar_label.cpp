@@ -95,7 +95,7 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
                                              [this] { openWindowAndActivate(windowID::welcome); });
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(this);
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this] { emit panelRequested(); });
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this] { Q_EMIT panelRequested(); });
     }
     for (auto signal :
          {&AppModel::dockStyleChanged, &AppModel::displaysChanged, &AppModel::activeSetupIDChanged,
@@ -127,7 +127,7 @@ QString MenuBarLabel::accessibilityLabel() const {
 }
 
 void MenuBarLabel::openWindowAndActivate(const QString& identifier) {
-    emit openWindowRequested(identifier);
+    Q_EMIT openWindowRequested(identifier);
     m_application.activate();
 }
 
@@ -142,7 +142,7 @@ void MenuBarLabel::refresh() {
         m_tray->setIcon(tinted(image(), m_trayTint));
         m_tray->setToolTip(accessibilityLabel());
     }
-    emit changed();
+    Q_EMIT changed();
 }
 
 } // namespace plenthorn

@@ -270,7 +270,7 @@ void MenuPanel::placeStatusIcon() {
 }
 
 void MenuPanel::openSettings() {
-    emit openWindowRequested(windowID::settings);
+    Q_EMIT openWindowRequested(windowID::settings);
     m_services.application.activate();
 }
 

@@ -115,7 +115,7 @@ TEST(AppScenes, RequestsOpenEachWindowOnceAndBringTheOpenOneForward) {
     EXPECT_FALSE(w.scenes->menuBar().isPanelShown());
 
     // The About page's welcome guide and the onboarding request open the welcome window.
-    emit static_cast<SettingsWindow*>(settings)->openWindowRequested(windowID::welcome);
+    Q_EMIT static_cast<SettingsWindow*>(settings)->openWindowRequested(windowID::welcome);
     QWidget* welcome = w.shown(windowID::welcome);
     ASSERT_NE(welcome, nullptr);
     w.desktop.notifications().post(notifications::openOnboardingRequested);

@@ -14,7 +14,7 @@ class HandlerSpy : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> urls;
-public slots:
+public Q_SLOTS:
     void open(const QUrl& url) { urls << url; }
 };
 

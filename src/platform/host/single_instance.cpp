@@ -183,7 +183,7 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
     }
     socket->write(answer);
     socket->disconnectFromServer();
-    emit reopenRequested();
+    Q_EMIT reopenRequested();
 }
 
 SingleInstance::Role SingleInstance::fail(const QString& error) {
