@@ -23,8 +23,6 @@ public:
     ~MenuBarScene() override;
 
     MenuPanel& panel() const { return *m_panel; }
-    // The popup that holds the panel.
-    QWidget* panelWindow() const { return m_panelWindow.get(); }
     // The label's own window; none while the label is in the tray.
     QWidget* labelWindow() const { return m_labelWindow.get(); }
     QToolButton* labelButton() const { return m_labelButton; }

@@ -89,19 +89,17 @@ public:
     void setReduceMotion(bool on);
     DockEdge edge() const { return m_edge; }
     bool isLocked() const { return m_isLocked; }
-    bool reduceMotion() const { return m_reduceMotion; }
 
     DockEdge shownEdge() const { return m_shownEdge; }
     bool isOpen() const { return m_isOpen; }
     bool isSwinging() const { return m_isSwinging; }
-    bool wantsLocked() const { return m_wantsLocked; }
     int clicks() const { return m_clicks; }
 
     Executor& executor() const { return m_executor; }
     Pose poseAt(Instant t, double size) const;
     bool isAnimating(Instant t) const;
 
-signals:
+Q_SIGNALS:
     // State changed or an animation started: repaint, and keep repainting while isAnimating().
     void changed();
 

@@ -1,6 +1,7 @@
 #pragma once
 // A thread with a full name and a priority class. Linux keeps only 15 characters of an OS thread
-// name, so the full name is kept here and read back with currentName().
+// name, so the full name is kept here and read back with currentName(). The class moves the thread's
+// nice value (lower classes always; higher ones only where the process may raise priorities).
 #include <QString>
 
 #include <functional>

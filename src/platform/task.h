@@ -193,20 +193,6 @@ inline SleepAwaiter sleepFor(Duration delay) {
     return SleepAwaiter{delay};
 }
 
-// Lets the rest of the posted work run first; resumes after it.
-struct YieldAwaiter {
-    bool await_ready() noexcept { return false; }
-    template <class P> void await_suspend(std::coroutine_handle<P> awaiting) {
-        auto& state = awaiting.promise().state;
-        auto token = std::make_shared<detail::Resumption>(state, awaiting);
-        state->executor->post([token] { token->resume(); });
-    }
-    void await_resume() noexcept {}
-};
-inline YieldAwaiter yieldNow() {
-    return {};
-}
-
 // co_await isTaskCancelled(): whether the root task that runs this code has been cancelled.
 struct CancelledQuery : detail::StateQuery {
     bool await_resume() const noexcept { return state && state->cancelled; }

@@ -31,7 +31,6 @@ public:
     void setFooter(const QString& text);
     // Rows go into the group, top to bottom.
     void addRow(QWidget* row);
-    QLabel* headerLabel() const { return m_header; }
     QLabel* footerLabel() const { return m_footer; }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/system_helpers.h"
 #include "menubar/literal_title.h"
 #include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 
@@ -62,7 +63,7 @@ PermissionRow permissionRow(const QString& title, const QString& detail, const Q
     auto* onLine = new QHBoxLayout(granted);
     onLine->setContentsMargins(0, 0, 0, 0);
     auto* mark = new QLabel(granted);
-    mark->setPixmap(symbolImage(QStringLiteral("checkmark.circle.fill"), QColor(52, 199, 89), 14));
+    mark->setPixmap(symbolImage(QStringLiteral("checkmark.circle.fill"), systemColour::green(), 14));
     auto* on = styledLabel(GeneralPage::tr("On"), TextRole::body, TextColour::green, granted);
     onLine->addWidget(mark);
     onLine->addWidget(on);

@@ -1,5 +1,7 @@
 #include "windows/settings_page.h"
 
+#include "menubar/system_colours.h"
+
 #include <QCoreApplication>
 
 namespace plenthorn {
@@ -43,13 +45,13 @@ QString title(SettingsPage page) {
 SidebarSymbol icon(SettingsPage page) {
     switch (page) {
     case SettingsPage::dock:
-        return {QStringLiteral("dock.rectangle"), QColor(0, 122, 255)};
+        return {QStringLiteral("dock.rectangle"), systemColour::blue()};
     case SettingsPage::setups:
-        return {QStringLiteral("rectangle.stack.fill"), QColor(88, 86, 214)};
+        return {QStringLiteral("rectangle.stack.fill"), systemColour::indigo()};
     case SettingsPage::general:
-        return {QStringLiteral("gearshape.fill"), QColor(142, 142, 147)};
+        return {QStringLiteral("gearshape.fill"), systemColour::gray()};
     case SettingsPage::about:
-        return {QStringLiteral("info"), QColor(48, 176, 199)};
+        return {QStringLiteral("info"), systemColour::teal()};
     }
     return {};
 }

@@ -40,7 +40,6 @@ public:
     QDialog* renameAlert() const { return m_renameAlert; }
     QLineEdit* renameField() const { return m_renameField; }
     QMessageBox* forgetDialog() const { return m_forgetDialog; }
-    const QString& draftName() const { return m_draftName; }
 
     void beginRename(const DisplaySetup& setup);
     void beginForget(const DisplaySetup& setup);

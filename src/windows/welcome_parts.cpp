@@ -4,6 +4,7 @@
 #include "menubar/menu_bar_label.h"
 #include "menubar/motion.h"
 #include "menubar/soft_shadow.h"
+#include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 #include "windows/symbol_image.h"
 
@@ -96,7 +97,7 @@ ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol) {
         return {QStringLiteral("checkmark.circle.fill"), green};
     if (symbol)
         return {*symbol, std::nullopt};
-    return {QStringLiteral("exclamationmark.circle.fill"), QColor(255, 149, 0)};
+    return {QStringLiteral("exclamationmark.circle.fill"), systemColour::orange()};
 }
 
 ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, const QString& title,

@@ -4,6 +4,7 @@
 #include "menubar/faint_plate.h"
 #include "menubar/literal_title.h"
 #include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 
@@ -110,7 +111,7 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
 PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
     QVBoxLayout* layout = column(this);
-    add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), QColor(0, 122, 255)));
+    add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), systemColour::blue()));
     add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
     add(layout,
         centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
@@ -153,7 +154,7 @@ void PermissionStep::refresh() {
 
 ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
     QVBoxLayout* layout = column(this);
-    add(layout, makeStepIcon(QStringLiteral("checkmark"), QColor(52, 199, 89)));
+    add(layout, makeStepIcon(QStringLiteral("checkmark"), systemColour::green()));
     add(layout, heading(tr("You’re all set"), 24), 14);
     add(layout,
         centred(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),

@@ -7,7 +7,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <vector>
@@ -92,6 +95,24 @@ TEST(NamedThread, KeepsTheFullNameAndPriority) {
     thread.join();
     EXPECT_EQ(name, QStringLiteral("app.plenthorn.edge-guard"));
     EXPECT_EQ(priority, ThreadPriority::userInteractive);
+}
+
+// Lower classes always reach the OS; a higher one only where the process may raise priorities.
+TEST(NamedThread, MovesTheThreadsNiceValueByItsPriority) {
+    const int base = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    const auto niceIn = [](ThreadPriority priority) {
+        NamedThread thread;
+        int nice = 100;
+        EXPECT_TRUE(thread.start(QStringLiteral("nice"), priority,
+                                 [&] { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }));
+        thread.join();
+        return nice;
+    };
+    EXPECT_EQ(niceIn(ThreadPriority::utility), std::min(base + 5, 19));
+    EXPECT_EQ(niceIn(ThreadPriority::background), std::min(base + 10, 19));
+    const int interactive = niceIn(ThreadPriority::userInteractive);
+    EXPECT_TRUE(interactive == base || interactive == std::max(base - 10, -20)) << interactive;
+    EXPECT_LE(niceIn(ThreadPriority::userInitiated), base);
 }
 
 TEST(QtExecutor, DiscardAllDestroysPendingWorkAndSuspendedTasksWithoutRunningThem) {
