@@ -73,13 +73,13 @@ void SetupStore::logSaveFailure(const QString& description) const {
 // of this run may replace it.
 void SetupStore::setAside(const QString& reason) {
     const auto target = setAsideName();
-    const FileStatus moved = target ? m_files.rename(*m_url, *target)
-                                    : FileError{FileError::Kind::other, QStringLiteral("no free name")};
-    if (moved) {
+    const FileStatus moveFailure = target ? m_files.rename(*m_url, *target)
+                                          : FileError{FileError::Kind::other, QStringLiteral("no free name")};
+    if (moveFailure) {
         m_setAsideFailed = true;
         m_logger.error(
             QStringLiteral("Could not set aside the unusable setups file (%1): %2; setups will not be saved")
-                .arg(logText(reason), logText(moved->description)));
+                .arg(logText(reason), logText(moveFailure->description)));
         return;
     }
     m_logger.error(QStringLiteral("Set aside the unusable setups file (%1) as %2")

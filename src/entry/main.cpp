@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    plenthorn::PlenthornApp app;
+    plenthorn::PlenthornApp app(executor);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.terminate(); });
     QObject::connect(&instance, &SingleInstance::reopenRequested, [&app] { app.reopen(); });
     app.launch();

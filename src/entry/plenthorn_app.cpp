@@ -10,8 +10,9 @@
 
 namespace plenthorn {
 
-PlenthornApp::PlenthornApp(int displayCount)
-    : m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
+PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
+    : m_executor(executor),
+      m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
                   QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
       m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
     attachDisplays(displayCount);

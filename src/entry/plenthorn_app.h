@@ -31,7 +31,9 @@ namespace plenthorn {
 
 class PlenthornApp {
 public:
-    explicit PlenthornApp(int displayCount = 2);
+    // `executor` is the program's one main executor; it must outlive the app, which empties it when
+    // torn down.
+    explicit PlenthornApp(host::QtExecutor& executor, int displayCount = 2);
     ~PlenthornApp();
     PlenthornApp(const PlenthornApp&) = delete;
     PlenthornApp& operator=(const PlenthornApp&) = delete;
@@ -44,11 +46,6 @@ public:
     // At termination (aboutToQuit).
     void terminate();
 
-    AppModel& model() { return *m_model; }
-    AppScenes& scenes() { return *m_scenes; }
-    sim::Desktop& desktop() { return m_desktop; }
-    QWidget* simulatorWindow() { return m_simulator.get(); }
-
     // Where the run writes the simulated system's desktop pictures.
     static QString desktopPicturesFolder();
 
@@ -56,7 +53,7 @@ private:
     Platform platform();
     void attachDisplays(int count);
 
-    host::QtExecutor m_executor;
+    host::QtExecutor& m_executor;
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
     host::QtLogSink m_log;
     sim::Desktop m_desktop{m_executor};

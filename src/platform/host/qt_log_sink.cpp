@@ -26,6 +26,7 @@ void QtLogSink::write(const LogRecord& record) {
     const QLoggingCategory& category = categoryFor(record.category);
     switch (record.level) {
     case LogLevel::info:
+        // Debug, not info: the system hides info lines unless asked, as these categories hide debug.
         qCDebug(category).noquote() << record.message;
         break;
     case LogLevel::notice:
