@@ -194,13 +194,16 @@ void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& optio
 
 void SetupRowDelegate::paintMenuButton(QPainter& p, const QPalette& palette, const QRect& rect) const {
     const QColor colour = textColour(palette, TextColour::secondary);
-    QPixmap* icon = m_menuIcons.object(colour.rgba());
-    if (!icon) {
-        icon = new QPixmap(symbolImage(QStringLiteral("ellipsis.circle"), colour, menuIconSize));
-        m_menuIcons.insert(colour.rgba(), icon);
+    // A copy (shared, not deep): QCache may delete what it is handed at once.
+    QPixmap icon;
+    if (const QPixmap* cached = m_menuIcons.object(colour.rgba())) {
+        icon = *cached;
+    } else {
+        icon = QPixmap(symbolImage(QStringLiteral("ellipsis.circle"), colour, menuIconSize));
+        m_menuIcons.insert(colour.rgba(), new QPixmap(icon));
     }
     const QSize size(menuIconSize, menuIconSize);
-    p.drawPixmap(QRect(rect.center() - QPoint(size.width() / 2, size.height() / 2), size), *icon);
+    p.drawPixmap(QRect(rect.center() - QPoint(size.width() / 2, size.height() / 2), size), icon);
 }
 
 QSize SetupRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
