@@ -168,6 +168,10 @@ private:
     // True when it applied a kept choice to the Dock.
     bool adoptRelaunchedDockStyle();
     void saveSetups();
+    // Withdraws the pending enforcement, also one held back by a running move.
+    void cancelEnforcement();
+    void serveHeldEnforcement();
+    Async<bool> moveDock(DisplayInfo target, DockEdge edge, bool force);
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
     Async<void> relaunchTask(std::int32_t pid);
 
@@ -216,6 +220,7 @@ private:
     std::optional<RunningApplications::Subscription> m_runningAppsObservation;
     TaskHandle m_displayRefreshTask;
     TaskHandle m_enforceTask;
+    bool m_enforcementHeld = false; // came due during a move
     RepeatingTimer m_permissionTimer;
     std::optional<std::int32_t> m_dockPID;
     ScreenCornerSet m_hotCorners;

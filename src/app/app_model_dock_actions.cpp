@@ -42,7 +42,7 @@ void AppModel::moveDockEdge(DockEdge edge) {
     Q_EMIT dockStyleChanged();
     saveDockStyleToActiveSetup();
     keepChoiceDuringRestart();
-    m_enforceTask.cancel();
+    cancelEnforcement();
     const auto target = guardedTarget();
     // A Dock that a restart hides is not visible, whatever the Dock reads while it is away.
     const bool wasVisible = !m_isMaskingWithAutohide && !m_services.dockSystem.currentStyle().autohide;

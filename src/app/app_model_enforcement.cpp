@@ -2,6 +2,8 @@
 // and the small operations the Dock actions share with it.
 #include "app/app_model.h"
 
+#include <utility>
+
 namespace plenthorn {
 
 std::optional<DisplayInfo> AppModel::locateDock(DockEdge edge) {
@@ -33,15 +35,43 @@ void AppModel::saveDockStyleToActiveSetup() {
 }
 
 void AppModel::scheduleEnforce(Duration delay) {
-    m_enforceTask.cancel();
+    cancelEnforcement();
     m_enforceTask = spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
         if (delay > Duration::zero())
             co_await sleepFor(delay);
         const bool cancelled = co_await isTaskCancelled();
         if (cancelled || !weak.isAlive())
             co_return;
+        // A request that comes due while a move runs is served once the move is over.
+        if (m_isMoving || m_mover.isMoving()) {
+            m_enforcementHeld = true;
+            co_return;
+        }
         co_await enforce(false);
     });
+}
+
+void AppModel::cancelEnforcement() {
+    m_enforceTask.cancel();
+    m_enforcementHeld = false;
+}
+
+void AppModel::serveHeldEnforcement() {
+    if (std::exchange(m_enforcementHeld, false))
+        scheduleEnforce(Duration::zero());
+}
+
+// The move runs as a task of its own: cancelling the enforcement that waits for it (a new request,
+// the switch turned off, a relaunch) would cut every pause of the move short.
+Async<bool> AppModel::moveDock(DisplayInfo target, DockEdge edge, bool force) {
+    auto start = [this, target, edge, force](auto done) {
+        spawn(m_services.platform.main, [this, target, edge, force, done]() mutable -> Async<void> {
+            const bool moved = co_await m_mover.move(target, m_displays, edge, force);
+            done(moved);
+        });
+    };
+    const bool moved = co_await awaitCallback<bool>(std::move(start));
+    co_return moved;
 }
 
 Async<void> AppModel::enforce(bool force) {
@@ -65,13 +95,14 @@ Async<void> AppModel::enforce(bool force) {
         const WeakLifetime weak = m_lifetime.weak();
         setMoving(true);
         ++m_movesStarted;
-        const bool moved = co_await m_mover.move(*target, m_displays, edge, force);
+        const bool moved = co_await moveDock(*target, edge, force);
         if (!weak.isAlive())
             co_return;
         setMoving(false);
         setLastMoveFailed(!moved);
         const auto found = locateDock(edge);
         setDockDisplayID(found ? std::optional<DisplayId>(found->id) : std::nullopt);
+        serveHeldEnforcement();
         co_return;
     }
     const std::optional<DisplayId> targetID = target ? std::optional<DisplayId>(target->id) : std::nullopt;

@@ -98,7 +98,7 @@ bool AppModel::guardingApplies() const {
 
 void AppModel::reconcile(bool enforce, Duration delay) {
     if (!guardingApplies()) {
-        m_enforceTask.cancel();
+        cancelEnforcement();
         m_edgeGuard.setPlan(GuardPlan::empty());
         m_edgeGuard.stop();
         return;

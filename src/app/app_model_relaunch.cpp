@@ -125,7 +125,7 @@ Async<void> AppModel::recoverAfterDockRelaunch(std::int32_t pid) {
         co_return;
     const bool appliedChoice = adoptRelaunchedDockStyle();
     reconcile(false);
-    m_enforceTask.cancel();
+    cancelEnforcement();
     while ((m_isMoving || m_mover.isMoving()) && main.now() < deadline)
         if (const bool alive = co_await waitStep(); !alive)
             co_return;

@@ -257,3 +257,79 @@ TEST_F(DockTest, RestartWithoutAGuardedTargetIsRecoveredAfterAPause) {
     EXPECT_TRUE(w.log.messages(QStringLiteral("AppModel"), LogLevel::error)
                     .contains(QStringLiteral("Dock restart failed")));
 }
+
+namespace {
+struct RequestDuringMove {
+    const char* name;
+    std::function<void(AppModel&)> request;
+};
+
+// Every push of every move came at least one pause after the one before: no pause was cut short.
+bool pushesPaced(const std::vector<sim::PostedEvent>& posted) {
+    std::optional<Instant> last;
+    for (const sim::PostedEvent& event : posted) {
+        if (event.delta == Point{})
+            continue;
+        if (last && event.when - *last < std::chrono::milliseconds(10))
+            return false;
+        last = event.when;
+    }
+    return true;
+}
+} // namespace
+
+TEST(AppModelEnforcement, ARequestDuringAMoveNeitherCutsItShortNorIsLost) {
+    const RequestDuringMove cases[] = {
+        {"window shown", [](AppModel& m) { m.refreshStatus(); }},
+        {"click on the target", [](AppModel& m) { m.tholmDock(m.displays()[1].uuid); }},
+        {"Move Dock Now",
+         [](AppModel& m) {
+             m.setLastMoveFailed(false);
+             m.scheduleEnforce(Duration::zero());
+         }},
+        {"switch off and on",
+         [](AppModel& m) {
+             m.setTholmEnabled(false);
+             m.setTholmEnabled(true);
+         }},
+    };
+    for (const RequestDuringMove& c : cases) {
+        for (const bool arrives : {true, false}) {
+            ModelWorld w;
+            AppModel& m = w.started();
+            m.tholmDock(m.displays()[1].uuid);
+            w.settle();
+            sim::DockPlacement& placement = w.desktop.dockPlacement();
+            placement.parameters().pushThreshold = arrives ? 24 : 1000; // late in attempt 1, or never
+            placement.placeOn(1);
+            w.executor.runUntilIdle();
+            w.desktop.pointerEvents().clearPosted();
+            w.log.clear();
+            m.scheduleEnforce(Duration::zero());
+            const Instant start = w.executor.now();
+            w.executor.advance(seconds(0.17));
+            ASSERT_TRUE(m.mover().isMoving()) << c.name;
+            c.request(m);
+            const auto failed = [&w] {
+                return w.log.messages(QStringLiteral("DockMover"))
+                    .filter(QStringLiteral("did not move"))
+                    .size();
+            };
+            if (!arrives) {
+                ASSERT_TRUE(w.executor.advanceUntil([&] { return failed() == 1; }, seconds(5))) << c.name;
+                EXPECT_GE(w.executor.now() - start, seconds(3 * 0.53)) << c.name << ": all three attempts";
+            }
+            w.settle();
+            EXPECT_TRUE(pushesPaced(w.desktop.pointerEvents().posted())) << c.name;
+            EXPECT_FALSE(m.isMoving()) << c.name;
+            if (arrives) {
+                EXPECT_EQ(failed(), 0) << c.name;
+                EXPECT_FALSE(m.lastMoveFailed()) << c.name;
+                EXPECT_EQ(m.status(), TholmStatus::tholmed) << c.name;
+                EXPECT_EQ(placement.displayId(), 2u) << c.name;
+            } else {
+                EXPECT_EQ(failed(), 2) << c.name << ": the request is served after the move";
+            }
+        }
+    }
+}
