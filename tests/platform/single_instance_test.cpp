@@ -1,6 +1,6 @@
 // One copy per user, with real local sockets in a temporary runtime folder: taking over a stale socket,
-// handing over to a running copy, refusing unsafe folders and sockets, bounding what is read, and a
-// running copy that holds still.
+// handing over to a running copy, refusing unsafe folders and sockets, bounding what is read, a
+// running copy that holds still, and requests whose sender stopped waiting.
 #include "platform/host/single_instance.h"
 #include "platform/virtual_executor.h"
 
@@ -73,6 +73,8 @@ struct SingleInstanceTest : ::testing::Test {
                                                 timeout);
     }
     QString socketPath() const { return folder.path() + QStringLiteral("/plenthorn.socket"); }
+    // The request of a launch that waits the usual time from now on.
+    QByteArray request() const { return SingleInstance::reopenRequest(executor.now() + timeout); }
 
     // The running copy's reply to `message` from a plain client, or what the connection ended with.
     QByteArray send(const QByteArray& message) {
@@ -115,7 +117,7 @@ TEST_F(SingleInstanceTest, ASocketLeftByACrashedCopyIsReplaced) {
     RawSocket stale(socketPath(), false);
     auto running = instance();
     ASSERT_EQ(running->start(), Role::primary) << running->error().toStdString();
-    EXPECT_EQ(send("reopen\n"), "ok\n");
+    EXPECT_EQ(send(request()), "ok\n");
 }
 
 TEST_F(SingleInstanceTest, ARunningCopyThatHoldsStillFailsTheLaterLaunchAndKeepsItsSocket) {
@@ -134,20 +136,48 @@ TEST_F(SingleInstanceTest, GarbageOversizedAndSilentCallersAreDroppedUnansweredA
 
     EXPECT_EQ(send("hello\n"), "");
     EXPECT_EQ(send(QByteArray(1 << 20, 'x')), "");
-    EXPECT_EQ(send(QByteArray(SingleInstance::maxMessageSize, 'x') + "reopen\n"), "");
+    EXPECT_EQ(send(QByteArray(SingleInstance::maxMessageSize, 'x') + request()), "");
+    EXPECT_EQ(send("reopen\n"), "");
+    EXPECT_EQ(send("reopen -5\n"), "");
 
     QLocalSocket silent; // the request without its line end, and nothing more
     const int timers = executor.pendingTimers();
     silent.connectToServer(socketPath());
     ASSERT_TRUE(silent.waitForConnected(1000));
-    silent.write("reopen");
+    silent.write(request().chopped(1));
     ASSERT_TRUE(pumpUntil([&] { return executor.pendingTimers() > timers; })); // accepted
     executor.advance(timeout);
     EXPECT_TRUE(pumpUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }));
 
     EXPECT_EQ(reopened, 0);
-    EXPECT_EQ(send("reopen\n"), "ok\n");
+    EXPECT_EQ(send(request()), "ok\n");
     EXPECT_EQ(reopened, 1);
+}
+
+// A running copy held still (SIGSTOP) reads, once it goes on, requests whose senders gave up long ago.
+TEST_F(SingleInstanceTest, ARequestIsServedOnlyWhileItsSenderStillWaits) {
+    auto running = instance();
+    int reopened = 0;
+    QObject::connect(running.get(), &SingleInstance::reopenRequested, [&] { ++reopened; });
+    ASSERT_EQ(running->start(), Role::primary);
+
+    struct Case {
+        std::chrono::nanoseconds heldFor;
+        QByteArray reply;
+        int reopened;
+    };
+    for (const Case& c : {Case{timeout, "ok\n", 1}, Case{timeout + 1ns, "", 1}, Case{1h, "", 1}}) {
+        SCOPED_TRACE(c.heldFor.count());
+        QLocalSocket client;
+        client.connectToServer(socketPath());
+        ASSERT_TRUE(client.waitForConnected(1000));
+        client.write(request());
+        ASSERT_TRUE(client.waitForBytesWritten(1000));
+        executor.advance(c.heldFor); // the running copy reads nothing meanwhile
+        EXPECT_TRUE(pumpUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+        EXPECT_EQ(client.readAll(), c.reply);
+        EXPECT_EQ(reopened, c.reopened);
+    }
 }
 
 // Launches that start together: never more than one running copy.

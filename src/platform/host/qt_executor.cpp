@@ -17,7 +17,7 @@ QtExecutor::~QtExecutor() {
 }
 
 Instant QtExecutor::now() const {
-    return Instant(std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - m_start));
+    return Instant(std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch()));
 }
 
 void QtExecutor::post(Work work) {

@@ -1,5 +1,6 @@
 #pragma once
-// The main executor on the Qt event loop of the thread that creates it, with precise timers.
+// The main executor on the Qt event loop of the thread that creates it, with precise timers. Its time is
+// the system's monotonic clock, the same in every process, so another launch's instants compare with it.
 #include "platform/executor.h"
 
 #include <QObject>
@@ -32,7 +33,6 @@ public:
 
 private:
     QObject m_context;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     TimerId m_nextId = 1;
     bool m_discarding = false; // work posted by what is being destroyed is dropped too
     std::unordered_map<TimerId, QTimer*> m_timers;

@@ -9,6 +9,7 @@
 #include <QLockFile>
 #include <QPointer>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -18,7 +19,7 @@
 namespace plenthorn::host {
 
 namespace {
-constexpr char request[] = "reopen\n";
+constexpr char requestWord[] = "reopen ";
 constexpr char answer[] = "ok\n";
 
 QString translated(const char* text) {
@@ -52,6 +53,18 @@ std::optional<QByteArray> lineOf(QLocalSocket& socket) {
 
 int waitLeft(const QDeadlineTimer& deadline) {
     return static_cast<int>(deadline.remainingTime());
+}
+
+// When the sender of `line` stops waiting, or nothing when the line is not a request.
+std::optional<Instant> waitEndOf(const QByteArray& line) {
+    if (!line.startsWith(requestWord) || !line.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray number = line.sliced(qsizetype(sizeof requestWord) - 1).chopped(1);
+    bool ok = false;
+    const qlonglong nanoseconds = number.toLongLong(&ok);
+    if (!ok || number.isEmpty() || !std::isdigit(static_cast<unsigned char>(number.front())))
+        return std::nullopt;
+    return Instant(Duration(nanoseconds));
 }
 
 void drop(QLocalSocket* socket) {
@@ -128,8 +141,12 @@ SingleInstance::Role SingleInstance::claim() {
     return listen() ? Role::primary : Role::failed;
 }
 
+QByteArray SingleInstance::reopenRequest(Instant waitEnd) {
+    return requestWord + QByteArray::number(qlonglong(waitEnd.time_since_epoch().count())) + '\n';
+}
+
 SingleInstance::Role SingleInstance::handOver(QLocalSocket& socket) {
-    socket.write(request);
+    socket.write(reopenRequest(m_executor.now() + m_timeout));
     const QDeadlineTimer deadline(m_timeout);
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(waitLeft(deadline)))
         ;
@@ -169,7 +186,8 @@ void SingleInstance::accept() {
     }
 }
 
-// One short line is the whole request; anything else ends the connection unanswered.
+// One short line is the whole request; anything else ends the connection unanswered, and so does a
+// request whose sender gave up before it was read (this copy was held still meanwhile).
 void SingleInstance::readRequest(QLocalSocket* socket) {
     const std::optional<QByteArray> line = lineOf(*socket);
     if (!line) {
@@ -177,7 +195,8 @@ void SingleInstance::readRequest(QLocalSocket* socket) {
             drop(socket);
         return;
     }
-    if (*line != QByteArray(request)) {
+    const std::optional<Instant> waitEnd = waitEndOf(*line);
+    if (!waitEnd || m_executor.now() > *waitEnd) {
         drop(socket);
         return;
     }

@@ -2,7 +2,8 @@
 // One running copy per user: the first launch listens on a local socket in the user's private runtime
 // folder; a later launch asks it to reopen and ends. The folder and the socket must belong to the user
 // and be closed to others; a socket left by a crashed copy is replaced. Launches that start together
-// take turns under a lock file, so only one of them can become the running copy. Main thread.
+// take turns under a lock file, so only one of them can become the running copy. A request is served
+// only while its sender still waits for the answer (a copy held still serves no stale ones). Main thread.
 #include "platform/executor.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ public:
     static constexpr qsizetype maxMessageSize = 64;
 
     // `timeout` bounds every wait: for the turn, for the running copy's answer, and for a caller's
-    // request on the running side.
+    // request on the running side. Both sides read the executor's clock, which every process shares.
     SingleInstance(QString folder, QString name, Executor& executor, std::chrono::milliseconds timeout,
                    QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -50,6 +51,8 @@ public:
     // Why start() failed, as a phrase ("others can write to /run/user/1000").
     QString error() const { return m_error; }
     QString socketPath() const;
+    // The request of a launch that waits for the answer until `waitEnd`.
+    static QByteArray reopenRequest(Instant waitEnd);
 
 Q_SIGNALS:
     // A later launch asked the running copy to reopen.
