@@ -190,7 +190,9 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
         tr("Next time you connect these displays, Plenthorn starts from the main display again."));
     const QString name = literalTitle(boundedText(setup.displayName(), buttonNameLimit));
     QPushButton* forget = dialog->addButton(tr("Forget “%1”").arg(name), QMessageBox::DestructiveRole);
-    dialog->addButton(QMessageBox::Cancel);
+    // Return, Enter or Space on open must not forget: the destructive choice is reached on purpose.
+    dialog->setDefaultButton(dialog->addButton(QMessageBox::Cancel));
+    dialog->setEscapeButton(QMessageBox::Cancel);
     const QUuid id = setup.id;
     connect(forget, &QPushButton::clicked, this, [this, id] { m_context.model.forgetSetup(id); });
     connect(dialog, &QDialog::finished, this, [this] { m_forgetDialog = nullptr; });

@@ -190,6 +190,39 @@ TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
     EXPECT_EQ(w.model->setups().size(), 1u);
 }
 
+// The keys a hasty user presses on a dialog that just opened land on Cancel; Tab reaches the forget
+// button on purpose.
+TEST_F(SetupsPageTest, ForgetDefaultsToCancelAndIsReachedOnPurposeByTab) {
+    SetupsPage page(*w.context);
+    const auto press = [](QWidget* target, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QApplication::sendEvent(target, &up);
+    };
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        page.beginForget(page.rows()->setupAt(1));
+        QMessageBox* dialog = page.forgetDialog();
+        ASSERT_TRUE(dialog);
+        QAbstractButton* cancel = dialog->button(QMessageBox::Cancel);
+        EXPECT_EQ(dialog->defaultButton(), cancel);
+        ASSERT_EQ(dialog->focusWidget(), cancel);
+        press(dialog->focusWidget(), key);
+        EXPECT_FALSE(page.forgetDialog()) << "the key closes the dialog";
+        EXPECT_EQ(w.model->setups().size(), 2u);
+    }
+
+    page.beginForget(page.rows()->setupAt(1));
+    QMessageBox* dialog = page.forgetDialog();
+    const auto focused = [dialog] { return qobject_cast<QAbstractButton*>(dialog->focusWidget()); };
+    for (int tabs = 0; tabs < 4 && dialog->buttonRole(focused()) != QMessageBox::DestructiveRole; ++tabs)
+        press(dialog->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(dialog->buttonRole(focused()), QMessageBox::DestructiveRole);
+    press(focused(), Qt::Key_Return);
+    EXPECT_FALSE(page.forgetDialog());
+    EXPECT_EQ(w.model->setups().size(), 1u);
+}
+
 TEST(SetupsListModel, ListsTheActiveSetupFirstThenTheMostRecentlyUsed) {
     FileWorld w(setupsUsedAt({30, 5, 90, 1, 60}));
     SetupsListModel rows(*w.model, w.desktop.wallClock());
