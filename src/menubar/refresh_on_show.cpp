@@ -11,4 +11,12 @@ void refreshOnShow(AppModel& model, Wallpapers& wallpapers, DockContents* dockCo
         dockContents->setTiles(dockContents->loadTiles());
 }
 
+bool KeyWindowWatch::becameKey(QWindow* focus) {
+    if (focus && (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip))
+        return false;
+    const bool changed = focus && focus != m_key;
+    m_key = focus;
+    return changed;
+}
+
 } // namespace plenthorn

@@ -129,9 +129,10 @@ void SettingsWindow::showEvent(QShowEvent* event) {
                                       [this] { m_context.wallpapers.refresh(m_context.model.displays()); }));
         m_refreshes.push_back(
             connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-                if (window)
+                if (m_keyWindow.becameKey(window))
                     m_context.model.refreshStatus();
             }));
+        m_keyWindow.reset();
     }
     refreshOnShow();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings window: a sidebar of pages on the left (bound to the navigation) and the chosen page
 // on the right, 780 × 680. While it is shown it keeps the model's view of the system fresh: when shown,
-// when the displays change, and whenever any window of the application becomes key.
+// when the displays change, and whenever any window of the application becomes key (a popup does not).
+#include "menubar/refresh_on_show.h"
 #include "windows/settings_navigation.h"
 #include "windows/window_context.h"
 
@@ -48,6 +49,7 @@ private:
     QLabel* m_title;
     QStackedWidget* m_pages;
     std::vector<QMetaObject::Connection> m_refreshes;
+    KeyWindowWatch m_keyWindow;
 };
 
 } // namespace plenthorn

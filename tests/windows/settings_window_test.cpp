@@ -92,6 +92,27 @@ TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
     EXPECT_TRUE(w.model->isTrusted());
 }
 
+// A row's menu or the Theme list takes the focus for a while; the window under it stays key.
+TEST_F(WindowTest, APopupTakingOrGivingBackTheFocusRefreshesNothing) {
+    SettingsNavigation navigation;
+    SettingsWindow window(*w.context, navigation);
+    window.show();
+    QWindow settings, welcome, menu;
+    menu.setFlags(Qt::Popup);
+    const auto refreshedBy = [&](std::initializer_list<QWindow*> focusChanges) {
+        w.desktop.accessibility().setTrusted(!w.model->isTrusted()); // seen only by a refresh
+        for (QWindow* focus : focusChanges)
+            Q_EMIT qGuiApp->focusWindowChanged(focus);
+        return w.model->isTrusted() == w.desktop.accessibility().isProcessTrusted();
+    };
+    EXPECT_TRUE(refreshedBy({&settings}));
+    EXPECT_FALSE(refreshedBy({&menu, &settings})) << "a menu opened and closed";
+    EXPECT_FALSE(refreshedBy({&menu, &menu, &settings}));
+    EXPECT_TRUE(refreshedBy({&menu, &welcome})) << "the menu closed by a click on another window";
+    EXPECT_TRUE(refreshedBy({nullptr, &welcome})) << "back from another application";
+    EXPECT_TRUE(refreshedBy({&settings}));
+}
+
 TEST_F(WindowTest, AChangedDisplayListRefreshesTheWallpapersWhileTheWindowIsShown) {
     SettingsNavigation navigation;
     SettingsWindow window(*w.context, navigation);
