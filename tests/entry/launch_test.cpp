@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plenthorn::testing {
 namespace {
@@ -113,6 +115,49 @@ TEST(NoDisplayMessage, NamesTheDisplayThatFailedBoundedOrSaysThatNoneIsSet) {
     EXPECT_TRUE(noDisplayMessage({}, QStringLiteral("wayland-1")).contains(QStringLiteral("wayland-1")));
     EXPECT_LT(noDisplayMessage(QString(100000, u'x'), {}).size(), 300);
 }
+
+// A runtime folder that is not private stops the launch with its message; no other folder is tried.
+struct UnsafeRuntimeFolder {
+    const char* name;
+    std::function<void(const QByteArray& folder)> arrange;
+    const char* problem; // %1: the folder
+    bool needsRoot;
+};
+
+class UnsafeRuntime : public ::testing::TestWithParam<UnsafeRuntimeFolder> {};
+
+TEST_P(UnsafeRuntime, StopsTheLaunchWithItsMessageAndTakesNoFallback) {
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
+    ProgramWorld world;
+    const QString temporary = world.root.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(temporary);
+    world.environment.insert(QStringLiteral("TMPDIR"), temporary);
+    GetParam().arrange(QFile::encodeName(world.runtimeFolder()));
+    auto program = world.start();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    const QString expected = QStringLiteral("Plenthorn does not start: %1.\n")
+                                 .arg(QString::fromLatin1(GetParam().problem).arg(world.runtimeFolder()));
+    const QString error = QString::fromLocal8Bit(program->readAllStandardError());
+    EXPECT_TRUE(error.contains(expected)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(world.socketPath()));
+    EXPECT_FALSE(QFile::exists(temporary + QStringLiteral("/plenthorn-%1").arg(::geteuid())))
+        << "no folder of its own in the temporary folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launch, UnsafeRuntime,
+    ::testing::Values(UnsafeRuntimeFolder{"OpenToOthers",
+                                          [](const QByteArray& folder) { ::chmod(folder.constData(), 0777); },
+                                          "others can write to %1", false},
+                      UnsafeRuntimeFolder{"OfAnotherUser",
+                                          [](const QByteArray& folder) {
+                                              ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+                                          },
+                                          "%1 belongs to another user", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Of two launches together one runs and the other hands over and ends with 0; SIGHUP ends the runner
 // normally; a socket left by a killed copy does not stop the next launches.
