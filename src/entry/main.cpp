@@ -3,6 +3,7 @@
 #include "entry/display_guard.h"
 #include "entry/plenthorn_app.h"
 #include "entry/quit_on_signals.h"
+#include "menubar/control_style.h"
 #include "platform/host/qt_executor.h"
 #include "platform/host/single_instance.h"
 #include "windows/translations.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Plenthorn"));
     QApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_STRING));
     QApplication::setQuitOnLastWindowClosed(false);
+    plenthorn::installControlStyle();
     plenthorn::installTranslations(&application);
     plenthorn::QuitOnSignals quitOnSignals;
 

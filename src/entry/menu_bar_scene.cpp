@@ -1,5 +1,7 @@
 #include "entry/menu_bar_scene.h"
 
+#include "windows/screen_fit.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,7 +18,8 @@ constexpr int panelGap = 4;
 } // namespace
 
 MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices, QObject* parent)
-    : QObject(parent), m_label(label), m_panelWindow(std::make_unique<QWidget>(nullptr, Qt::Popup)) {
+    : QObject(parent), m_label(label),
+      m_panelWindow(std::make_unique<QWidget>(nullptr, Qt::Popup | Qt::FramelessWindowHint)) {
     // A click on the label while the panel is open only closes it, as in the menu bar.
     m_panelWindow->setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(m_panelWindow.get());
@@ -50,12 +53,15 @@ void MenuBarScene::makeLabelWindow(std::optional<QPoint> at) {
     connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow, Qt::UniqueConnection);
     refreshLabelWindow();
     m_labelWindow->adjustSize();
+    // A fixed size also tells the window manager that there is nothing to maximise.
+    m_labelWindow->setFixedSize(m_labelWindow->size());
     if (at) {
         m_labelWindow->move(*at);
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Where a menu bar keeps its status items: the top-right corner.
         const QRect area = screen->availableGeometry();
-        m_labelWindow->move(area.right() - m_labelWindow->frameGeometry().width(), area.top());
+        const int width = m_labelWindow->size().grownBy(expectedFrame(*m_labelWindow)).width();
+        m_labelWindow->move(area.x() + area.width() - width, area.top());
     }
     m_labelWindow->installEventFilter(this);
     m_labelWindow->show();
@@ -74,12 +80,18 @@ void MenuBarScene::showLabel() {
 }
 
 // A window manager may give the label's window a close button; closed, the panel could not be reached.
-// The program's own closes (a quit closes every window first) go through.
+// The program's own closes (a quit closes every window first) go through. Maximised, the label would
+// sit mid-screen with the panel dropping from there: a window manager that maximises it anyway (by a
+// key of its own) gets the normal state back.
 bool MenuBarScene::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_labelWindow.get() && event->type() == QEvent::Close && event->spontaneous()) {
         event->ignore();
         return true;
     }
+    if (watched == m_labelWindow.get() && event->type() == QEvent::WindowStateChange &&
+        m_labelWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        m_labelWindow->setWindowState(m_labelWindow->windowState() &
+                                      ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     return QObject::eventFilter(watched, event);
 }
 
@@ -129,11 +141,13 @@ QPoint MenuBarScene::panelPosition() const {
     const QRect area = screen->availableGeometry();
     if (!anchor.isValid()) // the tray does not say where its icon is: the top-right corner
         anchor = QRect(area.right() - 1, area.top(), 1, 0);
+    // Past the area's last pixel (QRect's right and bottom are the last pixel itself).
+    const int areaEnd = area.x() + area.width(), areaFoot = area.y() + area.height();
     QPoint at(anchor.center().x() - size.width() / 2, anchor.bottom() + panelGap);
-    if (at.y() + size.height() > area.bottom()) // a tray at the bottom of the screen
+    if (at.y() + size.height() > areaFoot) // a tray at the bottom of the screen
         at.setY(anchor.top() - panelGap - size.height());
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), areaEnd - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), areaFoot - size.height())));
     return at;
 }
 

@@ -1,7 +1,6 @@
 #include "entry/scene_windows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "windows/screen_fit.h"
 
 namespace plenthorn {
 
@@ -43,11 +42,7 @@ QWidget* SceneWindows::make(Entry& entry) {
     window->adjustSize();
     window->setFixedSize(window->size());
     if (entry.scene.centred)
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = window->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            window->move(frame.topLeft());
-        }
+        centreOnScreen(*window);
     entry.window = window;
     return window;
 }

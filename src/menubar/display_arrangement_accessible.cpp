@@ -1,5 +1,6 @@
 // The arrangement to accessibility: one element per tile, whose children are ignored, labelled with
-// the display's name; the target's value says that the Dock is there. Clickable tiles are buttons.
+// the display's name; the target's value says that the Dock is there. Clickable tiles are buttons, and
+// the one with the keyboard focus is the focused element.
 #include "menubar/display_arrangement_view.h"
 
 #include <QAccessibleWidget>
@@ -56,6 +57,8 @@ public:
         const auto tile = placed();
         s.selected = tile && tile->tile.isTarget;
         s.selectable = true;
+        s.focusable = m_view && m_view->isInteractive();
+        s.focused = m_view && m_view->hasFocus() && m_view->focusedUUID() == m_uuid;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -113,6 +116,16 @@ public:
             if (this->child(i) == child)
                 return i;
         return -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const auto& focused = view()->focusedUUID();
+        if (!view()->hasFocus() || !focused)
+            return nullptr;
+        const auto& displays = view()->displays();
+        for (size_t i = 0; i < displays.size(); ++i)
+            if (displays[i].uuid == *focused)
+                return child(static_cast<int>(i));
+        return nullptr;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const auto tile = view()->tileAt(view()->mapFromGlobal(QPoint(x, y)));

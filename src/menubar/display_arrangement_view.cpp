@@ -2,10 +2,12 @@
 
 #include "engine/wallpapers.h"
 #include "menubar/animation_ticker.h"
+#include "menubar/control_style.h"
 #include "menubar/dock_contents.h"
 #include "platform/executor.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,6 +44,9 @@ void DisplayArrangementView::setDisplays(std::vector<DisplaySnapshot> displays) 
     if (displays == m_displays)
         return;
     m_displays = std::move(displays);
+    if (m_focusedUUID &&
+        std::ranges::none_of(m_displays, [&](const auto& d) { return d.uuid == m_focusedUUID; }))
+        setFocusedTile(hasFocus() && !m_displays.empty() ? std::optional(tabOrder().front()) : std::nullopt);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
@@ -89,6 +94,8 @@ void DisplayArrangementView::setTholmEdges(QHash<QString, DockEdge> edges) {
 void DisplayArrangementView::setOnSelect(SelectCallback onSelect) {
     m_onSelect = std::move(onSelect);
     setMouseTracking(isInteractive());
+    // A click does not take the focus (it acts at once); Tab does.
+    setFocusPolicy(isInteractive() ? Qt::TabFocus : Qt::NoFocus);
     if (!isInteractive()) {
         setPressed(std::nullopt);
         setHovered(std::nullopt);
@@ -156,7 +163,96 @@ QImage DisplayArrangementView::renderAt(Instant t, qreal devicePixelRatio) const
 }
 
 void DisplayArrangementView::paintEvent(QPaintEvent*) {
-    QPainter(this).drawImage(QPointF(0, 0), renderAt(m_executor.now(), devicePixelRatioF()));
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), renderAt(m_executor.now(), devicePixelRatioF()));
+    paintFocusRing(p);
+}
+
+// Outside the tile, clear of the target's ring, so it reads on the window rather than on a picture.
+void DisplayArrangementView::paintFocusRing(QPainter& p) const {
+    if (!hasFocus() || !m_focusedUUID)
+        return;
+    for (const PlacedTile& placed : placedTiles())
+        if (placed.tile.display.uuid == *m_focusedUUID) {
+            const double out = focusRingOutset;
+            plenthorn::paintFocusRing(p, placed.rect.adjusted(-out, -out, out, out),
+                                      metrics(m_density).cornerRadius + out, palette());
+        }
+}
+
+std::vector<QString> DisplayArrangementView::tabOrder() const {
+    std::vector<PlacedTile> tiles = placedTiles();
+    std::ranges::stable_sort(tiles, [](const PlacedTile& a, const PlacedTile& b) {
+        return std::pair(a.rect.left(), a.rect.top()) < std::pair(b.rect.left(), b.rect.top());
+    });
+    std::vector<QString> order;
+    for (const PlacedTile& tile : tiles)
+        order.push_back(tile.tile.display.uuid);
+    return order;
+}
+
+void DisplayArrangementView::setFocusedTile(std::optional<QString> uuid) {
+    if (uuid == m_focusedUUID)
+        return;
+    m_focusedUUID = std::move(uuid);
+    update();
+    if (m_focusedUUID && hasFocus() && QAccessible::isActive()) {
+        const auto& d = m_displays;
+        const auto at = std::ranges::find_if(d, [&](const auto& s) { return s.uuid == m_focusedUUID; });
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(static_cast<int>(at - d.begin()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// Tab enters at the first tile, Shift+Tab at the last; the focus coming back otherwise (the window
+// activated again) keeps its tile.
+void DisplayArrangementView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    const std::vector<QString> order = tabOrder();
+    if (order.empty())
+        return setFocusedTile(std::nullopt);
+    const bool known = m_focusedUUID && std::ranges::find(order, *m_focusedUUID) != order.end();
+    if (event->reason() == Qt::TabFocusReason)
+        setFocusedTile(order.front());
+    else if (event->reason() == Qt::BacktabFocusReason)
+        setFocusedTile(order.back());
+    else if (!known)
+        setFocusedTile(order.front());
+    update();
+}
+
+void DisplayArrangementView::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+// Each tile is a Tab stop: Tab moves along the tiles and leaves the view after the last.
+bool DisplayArrangementView::focusNextPrevChild(bool next) {
+    if (hasFocus() && m_focusedUUID) {
+        const std::vector<QString> order = tabOrder();
+        const auto at = std::ranges::find(order, *m_focusedUUID);
+        if (at != order.end()) {
+            const auto index = at - order.begin() + (next ? 1 : -1);
+            if (index >= 0 && index < static_cast<std::ptrdiff_t>(order.size())) {
+                setFocusedTile(order[static_cast<size_t>(index)]);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void DisplayArrangementView::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press =
+        key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (press && plain && isInteractive() && m_focusedUUID) {
+        select(*m_focusedUUID);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DisplayArrangementView::setHovered(std::optional<QString> uuid) {

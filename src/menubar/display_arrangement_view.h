@@ -2,9 +2,10 @@
 // A miniature of the connected displays as they are arranged: one tile per display, scaled to fit
 // the view and centred; the display that holds the Dock shows the Dock and sits on top. With a
 // selection callback the tiles are buttons: a click reports the display's UUID, and hovering a
-// display that can take the Dock shows a ghost Dock where it would go. Everything comes through the
-// setters; the view reads nothing else but the Dock's items and the desktop pictures, and calls
-// nothing but its callback. Main thread.
+// display that can take the Dock shows a ghost Dock where it would go. The tiles are Tab stops of
+// their own, left to right, with a focus ring; Space or Return reports the focused one. Everything
+// comes through the setters; the view reads nothing else but the Dock's items and the desktop
+// pictures, and calls nothing but its callback. Main thread.
 #include "engine/dock_style.h"
 #include "menubar/arrangement_layout.h"
 #include "menubar/arrangement_motion.h"
@@ -72,6 +73,12 @@ public:
     std::optional<PlacedTile> tileAt(QPointF point) const;
     // Reports a click on a tile, as the tile's button does.
     void select(const QString& uuid);
+    // The tiles in Tab order: left to right, then top to bottom.
+    std::vector<QString> tabOrder() const;
+    // The tile that has the keyboard focus while the view has it.
+    const std::optional<QString>& focusedUUID() const { return m_focusedUUID; }
+    // Room the focus ring takes outside a tile.
+    static constexpr double focusRingOutset = 7;
     // The view as it looks at `t`; paintEvent draws it at now.
     QImage renderAt(Instant t, qreal devicePixelRatio) const;
 
@@ -82,12 +89,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void changed();
     void pointerAt(std::optional<QPointF> point);
     void setHovered(std::optional<QString> uuid);
     void setPressed(std::optional<QString> uuid);
+    void setFocusedTile(std::optional<QString> uuid);
+    void paintFocusRing(QPainter& painter) const;
     TileSources sourcesFor(const QString& uuid) const;
 
     Executor& m_executor;
@@ -103,6 +116,7 @@ private:
     std::optional<QString> m_hoveredUUID;
     std::optional<QString> m_pointerTile; // the tile under the pointer, as last reported
     std::optional<QString> m_pressedUUID; // the tile whose button is held down
+    std::optional<QString> m_focusedUUID;
     bool m_pressInside = false;
     ArrangementMotion m_motion;
     AnimationTicker* m_ticker;

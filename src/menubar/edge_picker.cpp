@@ -1,5 +1,6 @@
 #include "menubar/edge_picker.h"
 
+#include "menubar/control_style.h"
 #include "menubar/inner_stroke.h"
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
@@ -15,6 +16,8 @@ namespace plenthorn {
 namespace {
 
 constexpr double labelSpacing = 6;
+// Room around the glyph for the focus ring: a clear line, then the ring.
+constexpr int focusRoom = 3;
 
 QFont captionFont(const QWidget& widget) {
     return textFont(TextRole::caption, widget.font());
@@ -52,7 +55,8 @@ QRectF edgeGlyphBar(const QRectF& frame, DockEdge edge, bool isCompact) {
 
 void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, bool isSelected, bool isCompact,
                     const QWidget& style) {
-    const QColor accent = systemColour::accent(style);
+    // The accent and the outline as deep as they need to be to stand out from the window.
+    const QColor accent = systemColour::accentFill(style.palette());
     const double radius = isCompact ? 4.5 : 6;
     const double line = isSelected ? (isCompact ? 1.5 : 2) : 1;
     QColor screen = isSelected ? accent : systemColour::primary(style);
@@ -66,7 +70,7 @@ void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, bool isSele
     const double capsule = std::min(bar.width(), bar.height()) / 2;
     p.setBrush(isSelected ? accent : systemColour::secondary(style, 0.55));
     p.drawRoundedRect(bar, capsule, capsule);
-    strokeInside(p, frame, radius, line, isSelected ? accent : systemColour::primary(style, 0.14));
+    strokeInside(p, frame, radius, line, isSelected ? accent : systemColour::controlOutline(style.palette()));
     p.restore();
 }
 
@@ -80,25 +84,34 @@ EdgePickerButton::EdgePickerButton(DockEdge edge, bool isCompact, QWidget* paren
 
 QSize EdgePickerButton::sizeHint() const {
     const QSizeF glyph = edgeGlyphSize(m_isCompact);
+    const QSize ringed(static_cast<int>(glyph.width()) + 2 * focusRoom,
+                       static_cast<int>(glyph.height()) + 2 * focusRoom);
     if (m_isCompact)
-        return glyph.toSize();
+        return ringed;
     const QFontMetrics metrics(captionFont(*this));
-    const int width = std::max(static_cast<int>(glyph.width()), metrics.horizontalAdvance(text()));
-    return QSize(width, static_cast<int>(glyph.height() + labelSpacing) + metrics.height());
+    const int width = std::max(ringed.width(), metrics.horizontalAdvance(text()));
+    return QSize(width, ringed.height() + static_cast<int>(labelSpacing) - focusRoom + metrics.height());
+}
+
+QRectF EdgePickerButton::glyphFrame() const {
+    const QSizeF glyph = edgeGlyphSize(m_isCompact);
+    return QRectF(QPointF((width() - glyph.width()) / 2, focusRoom), glyph);
 }
 
 void EdgePickerButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setOpacity(contentOpacity());
-    const QSizeF glyph = edgeGlyphSize(m_isCompact);
-    const QRectF frame(QPointF((width() - glyph.width()) / 2, 0), glyph);
+    const QRectF frame = glyphFrame();
     paintEdgeGlyph(p, frame, m_edge, isSelected(), m_isCompact, *this);
+    if (hasFocus())
+        paintFocusRing(p, frame.adjusted(-focusRoom, -focusRoom, focusRoom, focusRoom),
+                       (m_isCompact ? 4.5 : 6) + focusRoom, palette());
     if (m_isCompact)
         return;
     p.setFont(captionFont(*this));
     p.setPen(isSelected() ? systemColour::primary(*this) : systemColour::secondary(*this));
-    p.drawText(QRectF(0, glyph.height() + labelSpacing, width(), height() - glyph.height() - labelSpacing),
-               Qt::AlignHCenter | Qt::AlignTop, text());
+    const double top = frame.bottom() + labelSpacing;
+    p.drawText(QRectF(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
 EdgePicker::EdgePicker(DockEdge selection, std::set<DockEdge> available, bool isCompact,

@@ -30,6 +30,8 @@ public:
     // 1, or 0.35 while the edge is unavailable.
     double contentOpacity() const { return isEnabled() ? 1.0 : 0.35; }
     QSize sizeHint() const override;
+    // Where the glyph is drawn, with room around it for the focus ring.
+    QRectF glyphFrame() const;
 
 protected:
     void nextCheckState() override {}

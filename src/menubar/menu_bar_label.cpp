@@ -31,14 +31,21 @@ QString cacheKey(DockEdge edge, bool active, bool updateAvailable) {
     return storedString(edge) + "-" + flag(active) + "-" + flag(updateAvailable);
 }
 
-QIcon tinted(const QImage& image, const QColor& tint) {
+QImage tintedImage(const QImage& image, const QColor& tint) {
     QImage copy = image;
     QPainter p(&copy);
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(copy.rect(), tint);
     p.end();
-    return QIcon(QPixmap::fromImage(copy));
+    return copy;
 }
+
+QIcon tinted(const QImage& image, const QColor& tint) {
+    return QIcon(QPixmap::fromImage(tintedImage(image, tint)));
+}
+
+// The outline's reach around the glyph, in device pixels of the stored picture.
+constexpr int outlineReach = 1;
 
 } // namespace
 
@@ -83,6 +90,29 @@ QImage MenuBarLabel::statusImage(DockEdge edge, bool active, bool updateAvailabl
     p.end();
     cache.insert(key, image);
     return image;
+}
+
+QImage MenuBarLabel::trayImage(const QImage& statusImage, const QColor& tint) {
+    const bool darkGlyph = tint.lightnessF() < 0.5;
+    // In device pixels throughout: the copies of the outline land on whole pixels and stay crisp.
+    QImage glyph = tintedImage(statusImage, tint);
+    QImage halo = tintedImage(statusImage, darkGlyph ? QColor(255, 255, 255) : QColor(0, 0, 0));
+    glyph.setDevicePixelRatio(1);
+    halo.setDevicePixelRatio(1);
+    QImage image(statusImage.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    for (int dy = -outlineReach; dy <= outlineReach; ++dy)
+        for (int dx = -outlineReach; dx <= outlineReach; ++dx)
+            p.drawImage(QPoint(dx, dy), halo);
+    p.drawImage(QPoint(0, 0), glyph);
+    p.end();
+    image.setDevicePixelRatio(statusImage.devicePixelRatio());
+    return image;
+}
+
+QImage MenuBarLabel::trayPicture() const {
+    return trayImage(image(), m_trayTint);
 }
 
 MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
@@ -139,7 +169,7 @@ bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuBarLabel::refresh() {
     if (m_tray) {
-        m_tray->setIcon(tinted(image(), m_trayTint));
+        m_tray->setIcon(QIcon(QPixmap::fromImage(trayPicture())));
         m_tray->setToolTip(accessibilityLabel());
     }
     Q_EMIT changed();

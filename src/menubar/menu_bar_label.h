@@ -42,6 +42,12 @@ public:
     QString accessibilityLabel() const;
     // The picture tinted with the application's text colour, for its own window.
     QIcon icon() const;
+    // The picture for a tray whose colour nobody tells: the glyph in `tint` inside a thin outline of
+    // the other tone (light around a dark glyph, dark around a light one), so it reads on dark and
+    // light trays alike. Same size and ratio as statusImage.
+    static QImage trayImage(const QImage& statusImage, const QColor& tint);
+    // What the tray shows now.
+    QImage trayPicture() const;
     // None without a system tray.
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 

@@ -79,11 +79,12 @@ MenuPanel::MenuPanel(MenuPanelServices services, QWidget* parent) : QWidget(pare
     column->addWidget(buildCommands());
     column->addStretch(1);
 
+    // Anywhere in the panel's window, whichever control has the focus or none.
     auto* settings = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
-    settings->setContext(Qt::WidgetWithChildrenShortcut);
+    settings->setContext(Qt::WindowShortcut);
     connect(settings, &QShortcut::activated, this, &MenuPanel::openSettings);
     auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
-    quit->setContext(Qt::WidgetWithChildrenShortcut);
+    quit->setContext(Qt::WindowShortcut);
     connect(quit, &QShortcut::activated, this, [this] { m_services.application.terminate(); });
 
     observe();
@@ -252,8 +253,11 @@ void MenuPanel::refresh() {
     updateGeometry();
 }
 
+// The panel takes the keyboard as it opens: its keys work at once, and Tab starts at its first control.
 void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!window()->focusWidget())
+        setFocus(Qt::PopupFocusReason);
     refreshOnShow(m_services.model, m_services.wallpapers, m_services.dockContents);
     placeStatusIcon();
 }

@@ -1,5 +1,6 @@
 #include "menubar/menu_row_button.h"
 
+#include "menubar/control_style.h"
 #include "menubar/system_colours.h"
 #include "menubar/system_symbol.h"
 #include "menubar/text_style.h"
@@ -24,6 +25,7 @@ MenuRowButton::MenuRowButton(const QString& symbol, const QString& title, QWidge
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus); // a click runs the command; Tab reaches it from the keyboard
     setFont(textFont(TextRole::body, font()));
 }
 
@@ -60,6 +62,8 @@ void MenuRowButton::paintEvent(QPaintEvent*) {
         p.setBrush(systemColour::primary(*this, fill));
         p.drawRoundedRect(QRectF(rect()), 6, 6);
     }
+    if (hasFocus())
+        paintFocusRing(p, QRectF(rect()), 6, palette());
     if (!isEnabled())
         p.setOpacity(0.4);
     const QRectF content =

@@ -2,6 +2,7 @@
 
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
+#include "menubar/control_style.h"
 #include "menubar/literal_title.h"
 #include "menubar/symbol_tile.h"
 #include "menubar/system_colours.h"
@@ -40,12 +41,20 @@ private:
         p.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = m_button->palette();
         const bool enabled = m_button->isEnabled();
-        QColor fill = enabled ? pal.color(QPalette::Button) : QColor(128, 128, 128, 90);
+        // The accent as deep as it needs to be to stand out from the window.
+        QColor fill = enabled ? systemColour::accentFill(pal) : QColor(128, 128, 128, 90);
         if (m_button->isDown())
             fill = fill.darker(115);
+        // With the focus, a ring at the edge, parted from the fill by a clear line.
+        const bool focused =
+            m_button->hasFocus() && m_button->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        const QRectF edge(m_button->rect());
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
-        p.drawRoundedRect(QRectF(m_button->rect()).adjusted(1, 1, -1, -1), 6, 6);
+        const double inset = focused ? 3 : 1;
+        p.drawRoundedRect(edge.adjusted(inset, inset, -inset, -inset), 7 - inset, 7 - inset);
+        if (focused)
+            paintFocusRing(p, edge, 7, pal);
         p.setPen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         p.setFont(m_button->font());
         p.drawText(m_button->rect(), Qt::AlignCenter | Qt::TextShowMnemonic, m_button->text());

@@ -3,6 +3,7 @@
 // gradient it derives from a single colour.
 #include <QColor>
 #include <QLinearGradient>
+#include <QPalette>
 #include <QRectF>
 
 class QWidget;
@@ -36,6 +37,22 @@ QColor accent(const QWidget& widget);
 // The primary / secondary text colours at an opacity.
 QColor primary(const QWidget& widget, double opacity = 1);
 QColor secondary(const QWidget& widget, double opacity = 1);
+// The contrast ratio of two opaque colours, 1 to 21, as the accessibility guidelines measure it.
+double contrastRatio(const QColor& a, const QColor& b);
+// `over` (with its opacity) painted on the opaque `under`.
+QColor composite(const QColor& over, const QColor& under);
+
+// `colour`, made darker on a light background or lighter on a dark one until it stands out from
+// `background` at `ratio` (black or white at the most).
+QColor readableOn(const QColor& colour, const QColor& background, double ratio = 3);
+// What marks a control on `palette`'s window: its outline (the text colour faded as far as it still
+// stands out at 3:1 and a little more, so that it holds on the shades of groups and plates) and its
+// focus mark (the accent, darker or lighter as the window needs).
+QColor controlOutline(const QPalette& palette);
+QColor focusMark(const QPalette& palette);
+// The accent as a fill that stands out from the window, for selected and prominent controls.
+QColor accentFill(const QPalette& palette);
+
 // A slightly lighter top fading into the colour, over `rect`'s height.
 QLinearGradient softGradient(const QColor& colour, const QRectF& rect);
 

@@ -116,6 +116,9 @@ QScrollArea* formScroller(QWidget* content) {
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No Tab stop of its own, which would show nothing: Tab reaches the controls inside, and the page
+    // scrolls to the one that takes the focus.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidget(content);
     return scroller;
 }

@@ -6,12 +6,15 @@
 #include "windows/dock_page.h"
 #include "windows/form_parts.h"
 #include "windows/general_page.h"
+#include "windows/screen_fit.h"
 #include "windows/setups_page.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QWindow>
 
@@ -33,7 +36,7 @@ QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* win
                                                        "the internet except to check for updates."));
         QObject::connect(about, &AboutPage::openWindowRequested, window,
                          &SettingsWindow::openWindowRequested);
-        return about;
+        return formScroller(about); // on a small screen
     }
     }
     return nullptr;
@@ -43,7 +46,7 @@ QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* win
 
 SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_context(context), m_navigation(navigation) {
-    setFixedSize(780, 680);
+    fitToScreen(*this, preferredSize, minimumSize);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
@@ -62,6 +65,11 @@ SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navig
 
     connect(&navigation, &SettingsNavigation::pageChanged, this, &SettingsWindow::showPage);
     showPage(navigation.page());
+    // Also where no window manager offers a close button.
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
+        auto* close = new QShortcut(keys, this);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 QWidget* SettingsWindow::makeSidebar() {
@@ -102,11 +110,14 @@ QWidget* SettingsWindow::makeSidebar() {
 }
 
 QWidget* SettingsWindow::currentPage() const {
-    return m_pages->currentWidget();
+    return page(m_navigation.page());
 }
 
 QWidget* SettingsWindow::page(SettingsPage page) const {
-    return m_pages->widget(static_cast<int>(page));
+    QWidget* shown = m_pages->widget(static_cast<int>(page));
+    if (auto* scroller = qobject_cast<QScrollArea*>(shown))
+        return scroller->widget();
+    return shown;
 }
 
 void SettingsWindow::showPage(SettingsPage page) {

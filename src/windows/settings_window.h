@@ -1,7 +1,9 @@
 #pragma once
 // The settings window: a sidebar of pages on the left (bound to the navigation) and the chosen page
-// on the right, 780 × 680. While it is shown it keeps the model's view of the system fresh: when shown,
-// when the displays change, and whenever any window of the application becomes key (a popup does not).
+// on the right, 780 × 680 where the screen it opens on has the room, else as large as it allows (down
+// to a minimum; the page scrolls). Ctrl+W and Escape close it. While it is shown it keeps the model's
+// view of the system fresh: when shown, when the displays change, and whenever any window of the
+// application becomes key (a popup does not).
 #include "menubar/refresh_on_show.h"
 #include "windows/settings_navigation.h"
 #include "windows/window_context.h"
@@ -19,6 +21,9 @@ namespace plenthorn {
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QSize preferredSize{780, 680};
+    static constexpr QSize minimumSize{620, 420};
+
     // `context` and `navigation` must outlive the window.
     SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
 

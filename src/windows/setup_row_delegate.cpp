@@ -1,6 +1,7 @@
 #include "windows/setup_row_delegate.h"
 
 #include "engine/wallpapers.h"
+#include "menubar/control_style.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
 #include "menubar/system_colours.h"
@@ -152,8 +153,10 @@ void SetupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (index.row() + 1 < list->rowCount())
         p.fillRect(QRect(l.name.left(), row.bottom(), row.right() - sideMargin - l.name.left(), 1),
                    withOpacity(palette.color(QPalette::WindowText), 0.1));
-    if (option.state & QStyle::State_HasFocus)
+    if (option.state & QStyle::State_HasFocus) {
         p.fillRect(row.adjusted(2, 1, -2, -1), withOpacity(palette.color(QPalette::Highlight), 0.12));
+        paintFocusRing(p, row.adjusted(2, 1, -2, -1), 6, palette);
+    }
     QPainterPath plate;
     plate.addRoundedRect(l.thumbnail, 8, 8);
     p.fillPath(plate, withOpacity(palette.color(QPalette::WindowText), 0.045));

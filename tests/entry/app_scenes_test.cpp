@@ -89,7 +89,9 @@ TEST(AppScenes, LaunchOpensTheWelcomeWindowWhileOnboardingIsPendingTheSettingsWi
         }
         if (QWidget* settings = w.shown(windowID::settings)) {
             EXPECT_EQ(settings->windowTitle(), QStringLiteral("Plenthorn"));
-            EXPECT_LE((settings->frameGeometry().center() - screen.center()).manhattanLength(), 4) << c.name;
+            // Wholly on the screen, title bar included, whatever frame the window system adds.
+            EXPECT_TRUE(screen.contains(settings->frameGeometry())) << c.name;
+            EXPECT_LE(std::abs(settings->frameGeometry().center().x() - screen.center().x()), 4) << c.name;
         }
     }
 }
@@ -181,6 +183,24 @@ TEST(AppScenes, TheLabelWindowRefusesTheWindowSystemsCloseAndComesBackWhenPutAwa
     EXPECT_TRUE(bar.labelWindow()->isVisible());
     bar.labelButton()->click();
     EXPECT_TRUE(bar.isPanelShown());
+}
+
+// Without a tray the label's window stands in for the menu bar: it has nothing to maximise (and a
+// maximise forced on it is undone), and the panel drops flush with the screen's right edge.
+TEST(AppScenes, TheLabelWindowCannotBeMaximisedAndThePanelEndsAtTheScreensRightEdge) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    QWidget* label = bar.labelWindow();
+    EXPECT_EQ(label->minimumSize(), label->maximumSize());
+    label->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(label->isMaximized());
+    bar.showPanel();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect panel = bar.panel().window()->geometry(); // a popup has no frame
+    EXPECT_TRUE(area.contains(label->frameGeometry()));
+    EXPECT_EQ(panel.x() + panel.width(), area.x() + area.width());
+    EXPECT_GT(panel.top(), bar.labelButton()->mapToGlobal(bar.labelButton()->rect().bottomLeft()).y());
 }
 
 } // namespace

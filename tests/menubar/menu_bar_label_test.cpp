@@ -3,6 +3,7 @@
 #include "common/appearance_scope.h"
 #include "common/render_output.h"
 #include "menubar/menu_bar_label.h"
+#include "menubar/system_colours.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -69,6 +70,72 @@ TEST(MenuBarLabelImage, FilledBarWhileActiveAndAClearRingAroundTheUpdateDot) {
     EXPECT_GT(alphaAt(plain, onOutlineInRing), 200);
     EXPECT_EQ(alphaAt(dotted, onOutlineInRing), 0);
     EXPECT_GT(alphaAt(dotted, QPointF(17, 3)), 200);
+}
+
+// How well the picture reads on a tray of colour `tray`: the share of the glyph's edge (where the
+// glyph meets what is drawn around it, its outline or the tray) that stands out at 3:1 or more.
+double readOnTray(const QImage& picture, const QImage& glyph, const QColor& tray) {
+    QImage shown(picture.size(), QImage::Format_RGB32);
+    shown.fill(tray);
+    {
+        QImage flat = picture;
+        flat.setDevicePixelRatio(1);
+        QPainter p(&shown);
+        p.drawImage(0, 0, flat);
+    }
+    int edge = 0, read = 0;
+    const QPoint around[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            for (QPoint d : around) {
+                const QPoint n(x + d.x(), y + d.y());
+                if (qAlpha(glyph.pixel(x, y)) >= 230 && shown.rect().contains(n) &&
+                    qAlpha(glyph.pixel(n)) <= 128) {
+                    ++edge;
+                    read +=
+                        systemColour::contrastRatio(QColor(shown.pixel(x, y)), QColor(shown.pixel(n))) >= 3;
+                    break;
+                }
+            }
+    return edge ? double(read) / edge : 0;
+}
+
+// No tray tells its colour, so the picture reads on a dark and on a light one alike, whichever text
+// colour the desktop gave the application.
+TEST(MenuBarLabelImage, TheTrayPictureReadsOnDarkAndLightTraysInBothThemes) {
+    const QColor trays[] = {QColor(0x20, 0x20, 0x20), QColor(0xee, 0xee, 0xee)};
+    QImage sheet(44 * 12, 44 * 4, QImage::Format_RGB32);
+    QPainter sheetPainter(&sheet);
+    int row = 0;
+    for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua}) {
+        const AppearanceScope appearance(theme);
+        const QColor tint = QApplication::palette().color(QPalette::WindowText);
+        for (const QColor& tray : trays) {
+            int column = 0;
+            for (DockEdge edge : allDockEdges)
+                for (bool active : {false, true})
+                    for (bool update : {false, true}) {
+                        const QImage glyph = MenuBarLabel::statusImage(edge, active, update);
+                        const QImage picture = MenuBarLabel::trayImage(glyph, tint);
+                        EXPECT_EQ(picture.size(), glyph.size());
+                        EXPECT_EQ(picture.devicePixelRatio(), glyph.devicePixelRatio());
+                        const double read = readOnTray(picture, glyph, tray);
+                        const std::string what = tray.name().toStdString() + " tint " +
+                                                 tint.name().toStdString() + " " +
+                                                 storedString(edge).toStdString() +
+                                                 (active ? " active" : "") + (update ? " update" : "");
+                        EXPECT_GE(read, 0.95) << what;
+                        QImage flat = picture;
+                        flat.setDevicePixelRatio(1);
+                        sheetPainter.fillRect(QRect(column * 44, row * 44, 44, 44), tray);
+                        sheetPainter.drawImage(column * 44 + 2, row * 44 + 6, flat);
+                        ++column;
+                    }
+            ++row;
+        }
+    }
+    sheetPainter.end();
+    saveRender(sheet, "tray-pictures");
 }
 
 class MenuBarLabelTest : public ModelTest {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace plenthorn;
@@ -222,6 +223,66 @@ TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
     EXPECT_EQ(w.desktop.application().activations(), activations + 1);
     p.commandRow(Command::quit)->click();
     EXPECT_EQ(w.desktop.application().terminations(), 1);
+}
+
+// The panel in its popup, as the menu bar opens it.
+std::unique_ptr<QWidget> inPopup(MenuPanel& panel) {
+    auto popup = std::make_unique<QWidget>(nullptr, Qt::Popup);
+    auto* layout = new QVBoxLayout(popup.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&panel);
+    popup->adjustSize();
+    popup->show();
+    QCoreApplication::sendPostedEvents();
+    return popup;
+}
+
+// Where the window system delivers a key: the popup's focused control, else the popup itself.
+QWidget* keyTarget(QWidget* popup) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == popup ? focus : popup;
+}
+
+// Ctrl+, and Ctrl+Q work as soon as the panel opens, before any Tab or click.
+TEST_F(MenuPanelTest, ThePanelTakesTheKeyboardAsItOpens) {
+    MenuPanel& p = open();
+    QStringList opened;
+    QObject::connect(&p, &MenuPanel::openWindowRequested, [&](const QString& id) { opened << id; });
+    const std::unique_ptr<QWidget> popup = inPopup(p);
+    EXPECT_EQ(QApplication::focusWidget(), &p);
+    QTest::keyClick(keyTarget(popup.get()), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(opened, QStringList{"settings"});
+    QTest::keyClick(keyTarget(popup.get()), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(w.desktop.application().terminations(), 1);
+    p.setParent(nullptr); // the fixture owns it
+}
+
+// The tiles are Tab stops of their own, left to right, between the switch and the edge picker; Space
+// or Return tholms the Dock to the focused one.
+TEST_F(MenuPanelTest, TabReachesEachTileAndSpaceOrReturnTholmsTheDockThere) {
+    MenuPanel& p = open();
+    const std::unique_ptr<QWidget> popup = inPopup(p);
+    DisplayArrangementView& view = *p.arrangementView();
+    QStringList stops;
+    for (int press = 0; press < 4; ++press) {
+        QTest::keyClick(keyTarget(popup.get()), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        stops << (focus == &view ? *view.focusedUUID()
+                                 : QString::fromLatin1(focus->metaObject()->className()));
+    }
+    EXPECT_EQ(stops, (QStringList{"QCheckBox", "UUID-1", "UUID-2", "plenthorn::EdgePickerButton"}));
+    QTest::keyClick(keyTarget(popup.get()), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(view.focusedUUID(), "UUID-2");
+    QTest::keyClick(&view, Qt::Key_Space);
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-2");
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(2));
+    QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Return);
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-1");
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(1));
+    p.setParent(nullptr);
 }
 
 TEST_F(MenuPanelTest, RendersTheStates) {

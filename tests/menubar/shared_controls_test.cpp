@@ -69,8 +69,11 @@ TEST(EdgePicker, DimsAndDisablesUnavailableEdgesAndKeepsTheSelectionDrawn) {
 TEST(EdgePicker, CompactFormHasNoNamesAndFollowsNewValues) {
     EdgePicker compact(DockEdge::left, {DockEdge::left}, true, {});
     EdgePicker regular(DockEdge::left, {DockEdge::left}, false, {});
-    EXPECT_EQ(compact.button(DockEdge::bottom)->sizeHint(), QSize(32, 22));
-    EXPECT_GT(regular.button(DockEdge::bottom)->sizeHint().height(), 38 + 6);
+    // The glyph, with room around it for the focus ring and, in the regular form, the name below.
+    compact.button(DockEdge::bottom)->resize(compact.button(DockEdge::bottom)->sizeHint());
+    EXPECT_EQ(compact.button(DockEdge::bottom)->glyphFrame().size(), QSizeF(32, 22));
+    EXPECT_EQ(compact.button(DockEdge::bottom)->sizeHint(), QSize(32 + 6, 22 + 6));
+    EXPECT_GT(regular.button(DockEdge::bottom)->sizeHint().height(), 38 + 6 + 6);
     compact.setSelection(DockEdge::right);
     compact.setAvailable({DockEdge::right});
     EXPECT_TRUE(compact.button(DockEdge::right)->isSelected());

@@ -14,14 +14,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTest>
 #include <QWheelEvent>
 
-// QEvent's friend for marking an event as coming from the system, as Qt's own test library does.
-class QSpontaneKeyEvent {
-public:
-    static void setSpontaneous(QEvent* event) { event->m_spont = true; }
-};
-
+// Qt's test library also brings QSpontaneKeyEvent, QEvent's friend that marks an event as coming from
+// the system.
 using namespace plenthorn;
 using namespace plenthorn::testing;
 
@@ -237,6 +234,29 @@ TEST_F(WindowTest, ClickingADisplayTholmsTheDockThereAndTheEdgePickerSetsTheEdge
     w.settle();
     EXPECT_EQ(w.model->dockStyle().edge, DockEdge::right);
     EXPECT_TRUE(c.edgePicker->button(DockEdge::right)->isSelected());
+}
+
+// From the keyboard: Tab reaches each tile, Return tholms the Dock to the focused one.
+TEST_F(WindowTest, TheDisplaysAreTabStopsAndReturnTholmsTheDockToTheFocusedOne) {
+    DockPage page(*w.context);
+    const auto& c = page.controls();
+    layOut(page);
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    ASSERT_EQ(c.arrangement->focusPolicy(), Qt::TabFocus);
+    c.keepDock->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c.keepDock, Qt::Key_Tab, Qt::ShiftModifier); // the arrangement comes before the switch
+    ASSERT_TRUE(c.arrangement->hasFocus());
+    EXPECT_EQ(c.arrangement->focusedUUID(), "UUID-2");
+    QTest::keyClick(c.arrangement, Qt::Key_Return);
+    w.settle();
+    EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-2");
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(2));
+    QTest::keyClick(c.arrangement, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(c.arrangement->focusedUUID(), "UUID-1");
+    QTest::keyClick(c.arrangement, Qt::Key_Space);
+    w.settle();
+    EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(1));
 }
 
 TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {

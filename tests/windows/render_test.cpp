@@ -45,7 +45,7 @@ TEST_F(WindowTest, RenderSettingsPagesAndWelcomeSteps) {
     SettingsWindow settings(*w.context, navigation);
     for (SettingsPage page : allSettingsPages) {
         navigation.setPage(page);
-        save(settings, "settings-" + rawValue(page), QSize(780, 680));
+        save(settings, "settings-" + rawValue(page), settings.size());
     }
     OnboardingWindow welcome(*w.context, [] {});
     const struct {

@@ -5,9 +5,11 @@
 #include "windows/settings_window.h"
 #include "windows/setups_page.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 
@@ -41,7 +43,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
     SettingsNavigation navigation;
     {
         SettingsWindow window(*w.context, navigation);
-        EXPECT_EQ(window.size(), QSize(780, 680));
+        EXPECT_EQ(window.width(), 780);
         EXPECT_EQ(window.sidebar()->parentWidget()->width(), 190) << "the sidebar column";
         EXPECT_EQ(window.sidebar()->currentRow(), 0);
         EXPECT_TRUE(qobject_cast<DockPage*>(window.currentPage()));
@@ -145,4 +147,20 @@ TEST_F(WindowTest, TheAboutPageOpensTheWelcomeWindowThroughTheSettingsWindow) {
     QObject::connect(&window, &SettingsWindow::openWindowRequested, [&](const QString& id) { opened << id; });
     static_cast<AboutPage*>(window.page(SettingsPage::about))->guideButton()->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("welcome")});
+}
+
+// Without a window manager's close button too: Ctrl+W and Escape close the window.
+TEST_F(WindowTest, CtrlWAndEscapeCloseTheWindow) {
+    SettingsNavigation navigation;
+    SettingsWindow window(*w.context, navigation);
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::CTRL, Qt::Key_W), QKeyCombination(Qt::Key_Escape)}) {
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(window.isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &window, keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window.isVisible()) << QKeySequence(keys).toString().toStdString();
+    }
 }

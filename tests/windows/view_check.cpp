@@ -1,16 +1,25 @@
 #include "windows/view_check.h"
 
+#include "menubar/display_arrangement_view.h"
+#include "menubar/edge_picker.h"
 #include "menubar/text_style.h"
+#include "windows/screen_fit.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QSlider>
+#include <QTest>
 #include <QTextDocument>
 
 #include <cmath>
@@ -112,9 +121,10 @@ void checkLabel(const QLabel* label, const QWidget* window, const QImage& image,
         fault(QStringLiteral(" is elided without its whole text as tooltip"));
     if (showsOutsideText(label->text(), options.outsideTexts) && label->textFormat() != Qt::PlainText)
         fault(QStringLiteral(" shows outside text as markup"));
-    if (!label->isEnabled())
+    const QRect shown = label->visibleRegion().boundingRect();
+    if (!label->isEnabled() || shown.isEmpty()) // scrolled out of sight
         return;
-    const QColor behind = backgroundIn(image, inWindow(label, window));
+    const QColor behind = backgroundIn(image, QRect(label->mapTo(window, shown.topLeft()), shown.size()));
     const QColor text = composite(label->palette().color(label->foregroundRole()), behind);
     if (const double ratio = contrastRatio(text, behind); ratio < options.minimumContrast)
         fault(QStringLiteral(" contrast %1 (text %2 on %3)")
@@ -141,7 +151,7 @@ void checkList(const QListWidget* list, const QWidget* window, const QImage& ima
 // palette as the theme changes.
 void checkButtonContrast(const QPushButton* button, const QWidget* window, const QImage& image,
                          const TextCheckOptions& options, QList<TextFault>& faults) {
-    if (!button->isEnabled())
+    if (!button->isEnabled() || !button->visibleRegion().boundingRect().contains(button->rect()))
         return;
     const QRect inner = inWindow(button, window).adjusted(3, 3, -3, -3);
     const QColor behind = backgroundIn(image, inner);
@@ -193,6 +203,179 @@ QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
     for (const QComboBox* box : window->findChildren<QComboBox*>())
         if (box->isVisible() && !isFullyShown(box, window))
             add(box, box->currentText(), " lies outside the window's visible area");
+    return faults;
+}
+
+QList<TextFault> screenFaults(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return {{window, QStringLiteral("the window is on no screen")}};
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = expectedFrame(*window);
+    const QRect framed = window->geometry().marginsAdded(frame);
+    if (area.contains(framed))
+        return {};
+    return {{window, QStringLiteral("the window with its frame (%1, %2, %3 × %4) leaves the screen's area "
+                                    "(%5, %6, %7 × %8)")
+                         .arg(framed.x())
+                         .arg(framed.y())
+                         .arg(framed.width())
+                         .arg(framed.height())
+                         .arg(area.x())
+                         .arg(area.y())
+                         .arg(area.width())
+                         .arg(area.height())}};
+}
+
+namespace {
+
+constexpr double visibleStep = 1.1; // a pixel this far from the background is drawn
+
+// The colour most of the band just outside `rect` is painted in.
+QColor around(const QImage& image, const QRect& rect) {
+    QHash<QRgb, int> counts;
+    const QRect outer = rect.adjusted(-3, -3, 3, 3).intersected(image.rect());
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!rect.contains(x, y))
+                ++counts[image.pixel(x, y)];
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
+}
+
+// How far the first thing drawn stands out, met walking from `from` by `step` inside `rect`: the
+// strongest of its first three pixels; 1 when nothing is drawn on the way.
+double edgeContrast(const QImage& image, const QRect& rect, QPoint from, QPoint step, const QColor& behind) {
+    for (QPoint at = from; rect.contains(at); at += step) {
+        if (contrastRatio(QColor::fromRgb(image.pixel(at)), behind) < visibleStep)
+            continue;
+        double best = 1;
+        for (int i = 0; i < 3 && rect.contains(at); ++i, at += step)
+            best = std::max(best, contrastRatio(QColor::fromRgb(image.pixel(at)), behind));
+        return best;
+    }
+    return 1;
+}
+
+// The part of `widget` that marks it as a control, in window coordinates; none for others.
+std::optional<QRect> outlinedArea(const QWidget* widget, const QWidget* window) {
+    const QRect rect = inWindow(widget, window);
+    if (const auto* choice = qobject_cast<const EdgePickerButton*>(widget))
+        return choice->glyphFrame().toAlignedRect().translated(rect.topLeft());
+    if (const auto* push = qobject_cast<const QPushButton*>(widget))
+        return push->isFlat() ? std::nullopt : std::optional(rect);
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QSlider*>(widget) ||
+        qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget))
+        return rect;
+    return std::nullopt;
+}
+
+bool wholeOnScreen(const QWidget* widget) {
+    return widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+} // namespace
+
+QList<TextFault> controlFaults(QWidget* window) {
+    const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QList<TextFault> faults;
+    for (const QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || !wholeOnScreen(widget))
+            continue;
+        const std::optional<QRect> area = outlinedArea(widget, window);
+        if (!area)
+            continue;
+        const QColor behind = around(image, *area);
+        QRect drawn;
+        for (int y = area->top(); y <= area->bottom(); ++y)
+            for (int x = area->left(); x <= area->right(); ++x)
+                if (contrastRatio(QColor::fromRgb(image.pixel(x, y)), behind) >= visibleStep)
+                    drawn |= QRect(x, y, 1, 1);
+        const QPoint c = drawn.isEmpty() ? area->center() : drawn.center();
+        const double sides[] = {
+            edgeContrast(image, *area, QPoint(area->left(), c.y()), QPoint(1, 0), behind),
+            edgeContrast(image, *area, QPoint(area->right(), c.y()), QPoint(-1, 0), behind),
+            edgeContrast(image, *area, QPoint(c.x(), area->top()), QPoint(0, 1), behind),
+            edgeContrast(image, *area, QPoint(c.x(), area->bottom()), QPoint(0, -1), behind),
+        };
+        const double weakest = *std::min_element(std::begin(sides), std::end(sides));
+        if (weakest < 3) {
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            faults.append({widget, describe(widget, button ? button->text() : widget->accessibleName()) +
+                                       QStringLiteral(" outline contrast %1 against %2")
+                                           .arg(weakest, 0, 'f', 2)
+                                           .arg(behind.name())});
+        }
+    }
+    return faults;
+}
+
+namespace {
+
+// The focused control, and for an arrangement the tile that has the focus inside it.
+QString stopName(const QWidget* focus) {
+    const auto* button = qobject_cast<const QAbstractButton*>(focus);
+    QString name =
+        describe(focus, button && !button->text().isEmpty() ? button->text() : focus->accessibleName());
+    if (const auto* view = qobject_cast<const DisplayArrangementView*>(focus))
+        name += QStringLiteral(" tile ") + view->focusedUUID().value_or(QString());
+    return name;
+}
+
+int focusMarkPixels(const QImage& with, const QImage& without, const QRect& rect) {
+    int count = 0;
+    const QRect r = rect.intersected(with.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            count +=
+                contrastRatio(QColor::fromRgb(with.pixel(x, y)), QColor::fromRgb(without.pixel(x, y))) >= 3;
+    return count;
+}
+
+QImage grabbed(QWidget* window) {
+    QCoreApplication::sendPostedEvents();
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QList<TextFault> focusFaults(QWidget* window) {
+    QList<TextFault> faults;
+    QSet<QString> seen;
+    for (int press = 0; press < 80; ++press) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from && from->window() == window ? from : window, Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window) {
+            faults.append({window, QStringLiteral("Tab leaves the window or reaches nothing")});
+            break;
+        }
+        const QString name = stopName(focus);
+        if (seen.contains(name))
+            break; // round
+        seen.insert(name);
+        const QImage with = grabbed(window);
+        focus->clearFocus();
+        const QImage without = grabbed(window);
+        focus->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::sendPostedEvents();
+        const QRect rect = inWindow(focus, window);
+        const int needed = 2 * std::min(rect.width(), rect.height());
+        if (qEnvironmentVariableIsSet("PLENTHORN_FOCUS_DUMP")) {
+            with.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-with.png").arg(press));
+            without.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-without.png").arg(press));
+        }
+        if (const int pixels = focusMarkPixels(with, without, rect); pixels < needed)
+            faults.append({focus, name + QStringLiteral(" shows its focus in %1 pixels at 3:1, fewer than %2")
+                                             .arg(pixels)
+                                             .arg(needed)});
+    }
     return faults;
 }
 

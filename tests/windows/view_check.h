@@ -1,7 +1,8 @@
 #pragma once
 // Checks of what a shown window really presents, for any view: every visible text fits or is elided,
 // lies inside the window's visible area, is plain text when it shows outside text, and reads against
-// what is painted behind it (labels, list rows and push buttons on their own fill).
+// what is painted behind it (labels, list rows and push buttons on their own fill); the window lies on
+// its screen; controls have outlines that read and show their focus.
 #include <QColor>
 #include <QList>
 #include <QPalette>
@@ -29,5 +30,16 @@ struct TextFault {
 };
 // Every fault of `window`'s visible texts. `window` must be shown and laid out.
 QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options);
+// The window with the frame the window system gives it must lie wholly inside the available area of
+// its screen.
+QList<TextFault> screenFaults(QWidget* window);
+// Every enabled control with an outline (check boxes and switches, buttons, sliders, lists to pick
+// from, text fields, the edge picker's choices) stands out from what is behind it at 3:1 on all four
+// sides.
+QList<TextFault> controlFaults(QWidget* window);
+// Tab from the window's start all the way round: every stop (each tile of an arrangement too) must
+// show that it has the focus, by a mark that changes at least twice its shorter side in pixels at
+// 3:1 or more; a stop that shows nothing is invisible. `window` must be shown.
+QList<TextFault> focusFaults(QWidget* window);
 
 } // namespace plenthorn::testing

@@ -4,12 +4,15 @@
 #include "common/appearance_scope.h"
 #include "menubar/menu_panel.h"
 #include "windows/onboarding_window.h"
+#include "windows/screen_fit.h"
 #include "windows/settings_window.h"
 #include "windows/setups_page.h"
 #include "windows/view_check.h"
 #include "windows/window_fixture.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -36,10 +39,14 @@ enum class View {
 };
 enum class Outside { long100, markup, entity };
 
+// The window at the size it takes on the tests' screen, or at its smallest (a screen smaller still).
+enum class WindowSize { fitted, smallest };
+
 struct ViewCase {
     View view;
     AppearanceName theme;
     Outside outside;
+    WindowSize size = WindowSize::fitted;
 };
 
 QString outsideText(Outside outside) {
@@ -141,6 +148,8 @@ std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
     w.model->refreshStatus();
     w.executor.runUntilIdle();
     auto window = std::make_unique<OnboardingWindow>(*w.context, [] {});
+    window->setWindowFlag(Qt::FramelessWindowHint); // as its scene opens it
+    centreOnScreen(*window);
     window->show();
     window->go(stepOf(view));
     w.executor.advance(seconds(2)); // past the pages' slide
@@ -149,12 +158,15 @@ std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
 
 // The window the user sees: the settings window on the page, the welcome window on the step, or the
 // panel in its popup.
-std::unique_ptr<QWidget> openView(View view, WindowWorld& w, SettingsNavigation& navigation) {
+std::unique_ptr<QWidget> openView(View view, WindowSize size, WindowWorld& w,
+                                  SettingsNavigation& navigation) {
     if (view >= View::welcome)
         return openWelcome(view, w);
     if (view != View::panel) {
         navigation.setPage(pageOf(view));
         auto window = std::make_unique<SettingsWindow>(*w.context, navigation);
+        if (size == WindowSize::smallest)
+            window->setFixedSize(SettingsWindow::minimumSize);
         window->show();
         return window;
     }
@@ -175,11 +187,22 @@ protected:
 };
 
 // The faults of the open window, as lines.
+// With every page that scrolls at its top, then at its bottom.
 QStringList faultsOf(QWidget* window, const QString& outside, const char* moment) {
-    QCoreApplication::sendPostedEvents();
     QStringList faults;
-    for (const TextFault& fault : textFaults(window, {{outside}}))
-        faults << QString::fromLatin1(moment) + QStringLiteral(": ") + fault.message;
+    for (const bool bottom : {false, true}) {
+        for (QScrollArea* scroller : window->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = scroller->verticalScrollBar();
+            bar->setValue(bottom ? bar->maximum() : bar->minimum());
+        }
+        QCoreApplication::sendPostedEvents();
+        for (const TextFault& fault :
+             textFaults(window, {{outside}}) + screenFaults(window) + controlFaults(window)) {
+            const QString line = QString::fromLatin1(moment) + QStringLiteral(": ") + fault.message;
+            if (!faults.contains(line))
+                faults << line;
+        }
+    }
     return faults;
 }
 
@@ -193,12 +216,29 @@ TEST_P(ViewCheck, EveryTextFitsIsPlainAndReadsInBothThemes) {
     WindowWorld w([&](WindowWorld& world) { nameDisplays(world, outside); });
     feedOutsideText(w, outside);
     SettingsNavigation navigation;
-    const std::unique_ptr<QWidget> window = openView(c.view, w, navigation);
+    const std::unique_ptr<QWidget> window = openView(c.view, c.size, w, navigation);
     QStringList faults = faultsOf(window.get(), outside, "built");
     apply(otherTheme(c.theme));
     faults << faultsOf(window.get(), outside, "switched");
     apply(c.theme);
     faults << faultsOf(window.get(), outside, "switched back");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Tab from the start of the window all the way round: each stop shows its focus, in both themes.
+TEST_P(ViewCheck, EveryTabStopShowsItsFocus) {
+    const ViewCase c = GetParam();
+    if (c.outside != Outside::long100 || c.size != WindowSize::fitted)
+        return; // the names change no Tab stop
+    apply(c.theme);
+    WindowWorld w;
+    SettingsNavigation navigation;
+    const std::unique_ptr<QWidget> window = openView(c.view, c.size, w, navigation);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QStringList faults;
+    for (const TextFault& fault : focusFaults(window.get()))
+        faults << fault.message;
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
@@ -209,6 +249,10 @@ std::vector<ViewCase> allCases() {
         for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua})
             for (Outside outside : {Outside::long100, Outside::markup, Outside::entity})
                 cases.push_back({view, theme, outside});
+    // The pages at the smallest the window gets: everything still fits across, the page scrolls.
+    for (View view : {View::dock, View::setups, View::general, View::about})
+        for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua})
+            cases.push_back({view, theme, Outside::long100, WindowSize::smallest});
     return cases;
 }
 
@@ -219,7 +263,7 @@ std::string caseName(const ::testing::TestParamInfo<ViewCase>& info) {
     static const char* outsides[] = {"Long", "Markup", "Entity"};
     const ViewCase& c = info.param;
     return std::string(views[int(c.view)]) + (c.theme == AppearanceName::darkAqua ? "Dark" : "Light") +
-           outsides[int(c.outside)];
+           outsides[int(c.outside)] + (c.size == WindowSize::smallest ? "Smallest" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelPagesAndSteps, ViewCheck, ::testing::ValuesIn(allCases()), caseName);

@@ -1,0 +1,31 @@
+#pragma once
+// Fitting a window to the screen it opens on: its size within the screen's available area (never
+// below its minimum), and a place wholly on that area, title bar included.
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QScreen;
+class QWidget;
+
+namespace plenthorn {
+
+// Per axis: the preferred length, or the room when that is less, but never below the minimum.
+QSize fittedSize(QSize preferred, QSize minimum, QSize room);
+// Where a frame of `frame` size goes: centred on `area`, then pushed inside it; a frame larger than
+// the area keeps its top-left corner (the title bar) on it.
+QPoint placedOn(QSize frame, const QRect& area);
+
+// The window frame the window system adds around `window`: the one it reports once the window is
+// shown, before that a generous guess for a decorated window (none for a frameless one).
+QMargins expectedFrame(const QWidget& window);
+// The screen a window opens on: the one under the pointer, else the primary one.
+QScreen* openingScreen();
+
+// Fixes `window`'s size to `preferred` within the available area of the screen it opens on and puts
+// it there, centred.
+void fitToScreen(QWidget& window, QSize preferred, QSize minimum);
+// Centres `window` (at its present size) on the screen it opens on, wholly on it where it fits.
+void centreOnScreen(QWidget& window);
+
+} // namespace plenthorn
