@@ -46,9 +46,30 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
     m_presentsSettingsOnLaunch = !pending && !m_services.platform.accessibility.isProcessTrusted();
     m_needsOnboarding = pending;
     defaults.setValue(keys::hasLaunchedBefore, true);
+    watchStatusInputs();
 }
 
 AppModel::~AppModel() = default;
+
+void AppModel::watchStatusInputs() {
+    for (auto signal :
+         {&AppModel::displaysChanged, &AppModel::setupsChanged, &AppModel::activeSetupIDChanged,
+          &AppModel::dockStyleChanged, &AppModel::dockDisplayIDChanged, &AppModel::isTrustedChanged,
+          &AppModel::separateSpacesChanged, &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged,
+          &AppModel::isTholmEnabledChanged})
+        connect(this, signal, this, &AppModel::noteStatusInputChanged);
+}
+
+// One delivery covers every change made before it runs; a change made by its receivers is told again.
+void AppModel::noteStatusInputChanged() {
+    if (m_statusInputsPending)
+        return;
+    m_statusInputsPending = true;
+    m_services.platform.main.post(whileAlive(m_lifetime, [this] {
+        m_statusInputsPending = false;
+        Q_EMIT statusInputsChanged();
+    }));
+}
 
 void AppModel::readLoginItemStatus() {
     setLaunchAtLoginState(m_services.platform.loginItem.status() == LoginItemStatus::enabled);

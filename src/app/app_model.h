@@ -137,6 +137,10 @@ public:
     }
 
 Q_SIGNALS:
+    // Something status() is built from changed (displays, setups, the active setup, the Dock's
+    // style and display, the permission, Spaces, a move and its failure, the switch). Sent once for
+    // a burst of changes, on the main executor after the work that made them.
+    void statusInputsChanged();
     void displaysChanged();
     void setupsChanged();
     void activeSetupIDChanged();
@@ -155,6 +159,8 @@ Q_SIGNALS:
     void needsOnboardingChanged();
 
 private:
+    void watchStatusInputs();
+    void noteStatusInputChanged();
     void readLoginItemStatus();
     void installObservers();
     void observeRunningApplications();
@@ -225,6 +231,7 @@ private:
     std::optional<std::int32_t> m_dockPID;
     ScreenCornerSet m_hotCorners;
     bool m_started = false;
+    bool m_statusInputsPending = false;
     bool m_isMaskingWithAutohide = false;
     TaskHandle m_autohideMaskTimeout;
     bool m_restartUnderway = false;

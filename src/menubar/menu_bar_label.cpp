@@ -127,12 +127,7 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
         m_tray = new QSystemTrayIcon(this);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this] { Q_EMIT panelRequested(); });
     }
-    for (auto signal :
-         {&AppModel::dockStyleChanged, &AppModel::displaysChanged, &AppModel::activeSetupIDChanged,
-          &AppModel::setupsChanged, &AppModel::dockDisplayIDChanged, &AppModel::isTrustedChanged,
-          &AppModel::separateSpacesChanged, &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged,
-          &AppModel::isTholmEnabledChanged})
-        connect(&model, signal, this, &MenuBarLabel::refresh);
+    connect(&model, &AppModel::statusInputsChanged, this, &MenuBarLabel::refresh);
     connect(&updater, &Updater::pendingChanged, this, &MenuBarLabel::refresh);
     qApp->installEventFilter(this);
     refresh();

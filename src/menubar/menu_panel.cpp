@@ -195,13 +195,7 @@ MenuRowButton* MenuPanel::commandRow(Command command) const {
 }
 
 void MenuPanel::observe() {
-    AppModel* model = &m_services.model;
-    for (auto signal :
-         {&AppModel::displaysChanged, &AppModel::setupsChanged, &AppModel::activeSetupIDChanged,
-          &AppModel::dockStyleChanged, &AppModel::dockDisplayIDChanged, &AppModel::isTrustedChanged,
-          &AppModel::separateSpacesChanged, &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged,
-          &AppModel::isTholmEnabledChanged})
-        connect(model, signal, this, &MenuPanel::refresh);
+    connect(&m_services.model, &AppModel::statusInputsChanged, this, &MenuPanel::refresh);
     connect(&m_services.updater, &Updater::pendingChanged, this, &MenuPanel::refresh);
     connect(&m_services.updater, &Updater::canCheckForUpdatesChanged, this, &MenuPanel::refresh);
 }

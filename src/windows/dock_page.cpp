@@ -232,12 +232,8 @@ void DockPage::connectModel() {
     connect(c.size, &QSlider::sliderReleased, this,
             [&model] { DockPageActions::sizeEditingChanged(model, false); });
     connect(c.autohide, &QCheckBox::toggled, this, [&model](bool on) { model.setAutohide(on); });
-    for (auto signal :
-         {&AppModel::isTrustedChanged, &AppModel::separateSpacesChanged, &AppModel::displaysChanged,
-          &AppModel::setupsChanged, &AppModel::activeSetupIDChanged, &AppModel::dockStyleChanged,
-          &AppModel::isMovingChanged, &AppModel::lastMoveFailedChanged, &AppModel::isTholmEnabledChanged,
-          &AppModel::remembersDockStyleChanged, &AppModel::dockDisplayIDChanged})
-        connect(&model, signal, this, &DockPage::refresh);
+    connect(&model, &AppModel::statusInputsChanged, this, &DockPage::refresh);
+    connect(&model, &AppModel::remembersDockStyleChanged, this, &DockPage::refresh);
 }
 
 void DockPage::refresh() {

@@ -29,6 +29,35 @@ TEST_F(ModelTest, StatusFollowsTheFirstRuleThatHolds) {
     EXPECT_EQ(m.status(), TholmStatus::singleDisplay);
 }
 
+TEST_F(ModelTest, ABurstOfStatusInputsIsToldOnceAfterTheWorkThatMadeIt) {
+    AppModel& m = w.started();
+    int told = 0;
+    QObject::connect(&m, &AppModel::statusInputsChanged, [&] { ++told; });
+    m.setTholmEnabled(false);
+    m.setLastMoveFailed(true);
+    EXPECT_EQ(told, 0) << "not while the work runs";
+    w.executor.runUntilIdle();
+    EXPECT_EQ(told, 1);
+
+    m.setLastMoveFailed(true);      // no change
+    m.setRemembersDockStyle(false); // not an input
+    w.executor.runUntilIdle();
+    EXPECT_EQ(told, 1);
+
+    // A change made by a receiver is told again.
+    QObject::connect(&m, &AppModel::statusInputsChanged, [&] { m.setLastMoveFailed(false); });
+    m.setTholmEnabled(true);
+    w.executor.runUntilIdle();
+    EXPECT_EQ(told, 3);
+
+    // Gone before the burst is told: nothing runs.
+    m.stop();
+    m.setTholmEnabled(false);
+    w.model.reset();
+    w.executor.runUntilIdle();
+    EXPECT_EQ(told, 3);
+}
+
 TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
     EXPECT_EQ(w.make().availableEdges(),
               (std::set<DockEdge>{DockEdge::left, DockEdge::bottom, DockEdge::right}))

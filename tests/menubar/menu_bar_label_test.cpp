@@ -155,6 +155,9 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
     int changes = 0;
     QObject::connect(&label, &MenuBarLabel::changed, [&] { ++changes; });
     model.setTholmEnabled(false);
+    model.setLastMoveFailed(true);
+    w.executor.runUntilIdle();
+    EXPECT_EQ(changes, 1) << "one redraw for a burst of changes";
     EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, false, false).cacheKey());
     framework.findUpdate(UpdateItem{QStringLiteral("1.4"), QStringLiteral("42")});
     EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, false, true).cacheKey());

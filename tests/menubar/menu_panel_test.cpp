@@ -88,8 +88,10 @@ TEST_F(MenuPanelTest, TheSwitchWritesTheSettingAndFollowsIt) {
     MenuPanel& p = open();
     p.tholmSwitch()->click();
     EXPECT_FALSE(w.model->isTholmEnabled());
+    w.executor.runUntilIdle();
     EXPECT_EQ(p.statusLabel()->text(), "Paused");
     w.model->setTholmEnabled(true);
+    w.executor.runUntilIdle();
     EXPECT_TRUE(p.tholmSwitch()->isChecked());
 }
 
@@ -136,6 +138,7 @@ TEST_F(MenuPanelTest, MoveDockNowShowsOnlyWhileTheMoveFailed) {
     EXPECT_EQ(p.statusLabel()->text(), QString::fromUtf8("Couldn’t Move the Dock"));
     moveNow->click();
     EXPECT_FALSE(w.model->lastMoveFailed());
+    w.executor.runUntilIdle();
     EXPECT_TRUE(moveNow->isHidden());
 }
 

@@ -74,6 +74,7 @@ TEST_F(WindowTest, WithoutThePermissionTheStatusRowHidesAndTheSwitchIsDisabled) 
     w.desktop.dock().setDisplaysHaveSeparateSpaces(false);
     w.desktop.accessibility().setTrusted(false);
     w.model->refreshStatus();
+    w.executor.runUntilIdle();
     EXPECT_FALSE(c.accessibilityNotice->isHidden());
     EXPECT_TRUE(c.spacesNotice->isHidden()) << "the permission comes first";
     EXPECT_TRUE(c.statusRow->isHidden());
@@ -83,6 +84,7 @@ TEST_F(WindowTest, WithoutThePermissionTheStatusRowHidesAndTheSwitchIsDisabled) 
 
     w.desktop.accessibility().setTrusted(true);
     w.model->refreshStatus();
+    w.executor.runUntilIdle();
     EXPECT_FALSE(c.spacesNotice->isHidden());
 }
 
@@ -92,10 +94,12 @@ TEST_F(WindowTest, MoveDockNowShowsOnlyOnFailureAndClearsIt) {
     EXPECT_TRUE(c.moveDockNow->isHidden());
     w.model->setLastMoveFailed(true);
     ASSERT_EQ(w.model->status(), TholmStatus::failed);
+    w.executor.runUntilIdle();
     EXPECT_FALSE(c.moveDockNow->isHidden());
     EXPECT_EQ(c.statusIcon->status(), TholmStatus::failed);
     c.moveDockNow->click();
     EXPECT_FALSE(w.model->lastMoveFailed());
+    w.executor.runUntilIdle();
     EXPECT_TRUE(c.moveDockNow->isHidden());
     w.settle();
     EXPECT_NE(w.model->status(), TholmStatus::failed);
@@ -118,6 +122,7 @@ TEST_F(WindowTest, DraggingTheSizeSavesTheSetupsOnceWhenReleased) {
     Q_EMIT c.size->sliderPressed();
     for (int value : {0, 300, 560, DockPage::sizeSteps}) {
         c.size->setValue(value);
+        w.executor.runUntilIdle();
         EXPECT_EQ(c.sizeLabel->text(), sizeLabelText(static_cast<double>(value) / DockPage::sizeSteps));
     }
     EXPECT_EQ(c.sizeLabel->text(), QStringLiteral("128 pt"));
@@ -179,6 +184,7 @@ TEST_F(WindowTest, SectionsFollowThePermissionAndSeparateSpaces) {
         w.desktop.accessibility().setTrusted(k.trusted);
         w.desktop.dock().setDisplaysHaveSeparateSpaces(k.spaces);
         w.model->refreshStatus();
+        w.executor.runUntilIdle();
         EXPECT_EQ(!c.accessibilityNotice->isHidden(), k.accessibilityNotice);
         EXPECT_EQ(!c.spacesNotice->isHidden(), k.spacesNotice);
         EXPECT_EQ(!c.statusRow->isHidden(), k.statusRow);
@@ -190,6 +196,7 @@ TEST_F(WindowTest, SectionsFollowThePermissionAndSeparateSpaces) {
     EXPECT_EQ(c.statusTitle->text(), "Needs Permission");
     w.desktop.accessibility().setTrusted(true);
     w.model->refreshStatus();
+    w.executor.runUntilIdle();
     EXPECT_EQ(c.statusTitle->text(), "Separate Spaces Is Off");
 }
 
@@ -307,6 +314,7 @@ TEST_F(WindowTest, KeysMoveTheSizeByOnePointAndTheWheelNeedsTheFocus) {
                                  std::pair{Qt::Key_Left, points - 1}}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(c.size, &press);
+        w.executor.runUntilIdle();
         EXPECT_EQ(iconPoints(w.model->dockStyle().tileSize), expected);
         EXPECT_EQ(c.sizeLabel->text(), QString::number(expected) + " pt");
     }
