@@ -199,10 +199,4 @@ void AppModel::setNeedsOnboarding(bool v) {
     assign(this, m_needsOnboarding, v, &AppModel::needsOnboardingChanged);
 }
 
-std::optional<Duration> AppModel::permissionTimerInterval() const {
-    if (!m_permissionTimer.isValid())
-        return std::nullopt;
-    return m_permissionTimer.interval();
-}
-
 } // namespace plenthorn

@@ -88,53 +88,25 @@ public:
     std::optional<DisplaySetup> activeSetup() const;
     std::optional<DisplayInfo> targetDisplay() const;
     bool setupSortsBefore(const DisplaySetup& a, const DisplaySetup& b) const;
-    bool canPlaceDock(const DisplayInfo& display, std::optional<DockEdge> edge = std::nullopt) const;
     std::set<DockEdge> availableEdges() const;
-    std::optional<DockEdge> preferredEdge(const DisplayInfo& display) const;
     QHash<QString, DockEdge> edgeByDisplay() const;
 
-    // Lifecycle and reconciling.
+    // Lifecycle.
     void start();
     void stop();
-    void scheduleDisplayRefresh(Duration delay);
-    void refreshDisplays();
-    void reconcile(bool enforce, Duration delay = Duration::zero());
+    // Reads the permission, the Spaces setting and the Dock again (a window comes forward).
     void refreshStatus();
-    void checkPermission();
+    // Polls the permission at `interval` until it is granted.
     void startPermissionTimer(Duration interval);
-    void syncDockStyle();
-
-    // Enforcement.
-    std::optional<DisplayInfo> locateDock(DockEdge edge);
-    std::optional<DisplayInfo> guardedTarget() const;
-    void saveDockStyleToActiveSetup();
-    void scheduleEnforce(Duration delay);
-    Async<void> enforce(bool force);
 
     // Dock placement actions.
+    void scheduleEnforce(Duration delay);
+    void saveDockStyleToActiveSetup();
     void tholmDock(const QString& displayUUID);
     void setDockEdge(DockEdge edge);
-    void moveDockEdge(DockEdge edge);
     void setTileSize(double fraction);
     void setAutohide(bool on);
-
-    // Dock restart and relaunch recovery.
     void restartDock();
-    void endAutohideMask();
-    void checkDockRelaunch();
-    Async<void> recoverAfterDockRelaunch(std::int32_t pid);
-
-    // Read by tests and the simulator window; not observed.
-    const EdgeGuard& edgeGuard() const { return m_edgeGuard; }
-    DockMover& mover() { return m_mover; }
-    bool isMaskingWithAutohide() const { return m_isMaskingWithAutohide; }
-    std::optional<Duration> permissionTimerInterval() const;
-    ScreenCornerSet hotCorners() const { return m_hotCorners; }
-    std::optional<std::int32_t> dockPID() const { return m_dockPID; }
-    // An enforcement has been asked for and has not run yet.
-    bool enforcementPending() const {
-        return m_enforceTask && !m_enforceTask.isDone() && !m_enforceTask.isCancelled();
-    }
 
 Q_SIGNALS:
     // Something status() is built from changed (displays, setups, the active setup, the Dock's
@@ -159,6 +131,29 @@ Q_SIGNALS:
     void needsOnboardingChanged();
 
 private:
+    friend class AppModelPeer; // tests only
+
+    bool canPlaceDock(const DisplayInfo& display, std::optional<DockEdge> edge = std::nullopt) const;
+    std::optional<DockEdge> preferredEdge(const DisplayInfo& display) const;
+
+    // Reconciling.
+    void scheduleDisplayRefresh(Duration delay);
+    void refreshDisplays();
+    void reconcile(bool enforce, Duration delay = Duration::zero());
+    void checkPermission();
+    void syncDockStyle();
+
+    // Enforcement.
+    std::optional<DisplayInfo> locateDock(DockEdge edge);
+    std::optional<DisplayInfo> guardedTarget() const;
+    Async<void> enforce(bool force);
+    void moveDockEdge(DockEdge edge);
+
+    // Dock relaunch recovery.
+    void endAutohideMask();
+    void checkDockRelaunch();
+    Async<void> recoverAfterDockRelaunch(std::int32_t pid);
+
     void watchStatusInputs();
     void noteStatusInputChanged();
     void readLoginItemStatus();

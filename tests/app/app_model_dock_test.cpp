@@ -82,14 +82,14 @@ TEST_F(DockTest, EnforcementRequestsCollapseAndWaitWhileMasking) {
     // While a restart hides the Dock (here it stays away), only a forced enforcement acts.
     w.desktop.dock().setStaysDown(true);
     m.restartDock();
-    ASSERT_TRUE(m.isMaskingWithAutohide());
+    ASSERT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     const int elements = w.desktop.accessibility().applicationElementsCreated();
     m.scheduleEnforce(Duration::zero());
     w.executor.advance(seconds(1));
     EXPECT_EQ(m.dockDisplayID(), 2u);
     EXPECT_EQ(w.desktop.accessibility().applicationElementsCreated(), elements);
 
-    spawn(w.executor, [this]() -> Async<void> { co_await m.enforce(true); });
+    spawn(w.executor, [this]() -> Async<void> { co_await AppModelPeer(m).enforce(true); });
     w.executor.runUntilIdle();
     EXPECT_EQ(m.dockDisplayID(), 1u); // taken to be on the main display
     w.executor.advance(seconds(3));
@@ -104,16 +104,16 @@ TEST_F(DockTest, AClickOnTheTargetDuringAMoveAsksForEnforcementAndOtherClicksAre
     m.setDockEdge(DockEdge::bottom);
     w.executor.advance(seconds(0.1)); // the Dock is back on the main display, not yet moved
     ASSERT_TRUE(m.isMoving());
-    EXPECT_FALSE(m.enforcementPending());
+    EXPECT_FALSE(AppModelPeer(m).enforcementPending());
     m.tholmDock(m.displays()[0].uuid);
     EXPECT_EQ(m.activeSetup()->targetDisplayUUID, m.displays()[1].uuid);
     m.setDockEdge(DockEdge::right);
     EXPECT_EQ(m.dockStyle().edge, DockEdge::bottom);
-    EXPECT_FALSE(m.enforcementPending());
+    EXPECT_FALSE(AppModelPeer(m).enforcementPending());
     m.tholmDock(m.displays()[1].uuid);
-    EXPECT_TRUE(m.enforcementPending());
+    EXPECT_TRUE(AppModelPeer(m).enforcementPending());
     w.executor.runUntilIdle();
-    EXPECT_FALSE(m.mover().isMoving()) << "no enforcement moves while the edge changes";
+    EXPECT_FALSE(AppModelPeer(m).moverIsMoving()) << "no enforcement moves while the edge changes";
 }
 
 namespace {
@@ -126,7 +126,7 @@ struct EnforceAfter {
 
 TEST(AppModelEnforcement, EachRequestEnforcesAfterItsDelay) {
     const EnforceAfter cases[] = {
-        {"display refresh", 0.7, [](ModelWorld&, AppModel& m) { m.refreshDisplays(); }},
+        {"display refresh", 0.7, [](ModelWorld&, AppModel& m) { AppModelPeer(m).refreshDisplays(); }},
         {"switch on", 0.3,
          [](ModelWorld&, AppModel& m) {
              m.setTholmEnabled(false);
@@ -165,7 +165,7 @@ TEST_F(DockTest, AnEdgeTheTargetCannotTakeMovesNothingAndNeedsNoMask) {
     EXPECT_FALSE(m.lastMoveFailed());
     EXPECT_TRUE(w.log.messages(QStringLiteral("DockMover")).filter(QStringLiteral("fully shared")).isEmpty());
     m.restartDock();
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
@@ -183,7 +183,7 @@ TEST_F(DockTest, AnEdgeChangeHidesTheDockMovesItAndShowsItAgain) {
     std::vector<Rect> frames;
     for (const auto& d : m.displays())
         frames.push_back(d.frame);
-    EXPECT_EQ(m.edgeGuard().plan().zones, GuardPlan::makeZones(frames, 1, DockEdge::right, {}));
+    EXPECT_EQ(AppModelPeer(m).guardPlan().zones, GuardPlan::makeZones(frames, 1, DockEdge::right, {}));
     EXPECT_FALSE(m.isMoving());
     EXPECT_FALSE(w.desktop.dock().getAutoHideEnabled());
     EXPECT_EQ(m.dockStyle().edge, DockEdge::right);
@@ -210,14 +210,14 @@ TEST_F(DockTest, ADisplayThatCannotTakeTheEdgeGetsTheFirstFreeOne) {
 TEST_F(DockTest, RestartHidesTheDockUntilTheRelaunchIsRecovered) {
     tholmToSecond();
     m.restartDock();
-    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     w.settle(seconds(3));
     EXPECT_TRUE(w.modelLog().contains(QStringLiteral("Dock relaunched")));
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_FALSE(w.desktop.dock().getAutoHideEnabled());
     EXPECT_EQ(dockDisplay(), 2u);
     EXPECT_FALSE(m.lastMoveFailed());
-    EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+    EXPECT_EQ(AppModelPeer(m).dockPID(), w.desktop.dock().processId());
 }
 
 TEST_F(DockTest, TheRecoveryForcesTheDockAgainWhileItsMoveFails) {
@@ -232,7 +232,7 @@ TEST_F(DockTest, TheRecoveryForcesTheDockAgainWhileItsMoveFails) {
     w.settle();
     EXPECT_FALSE(m.lastMoveFailed());
     EXPECT_EQ(dockDisplay(), 2u);
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, ARestartedDockThatStaysAwayIsUnmaskedAfterTenSeconds) {
@@ -240,17 +240,17 @@ TEST_F(DockTest, ARestartedDockThatStaysAwayIsUnmaskedAfterTenSeconds) {
     w.desktop.dock().setStaysDown(true);
     m.restartDock();
     w.executor.advance(seconds(9.99));
-    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     w.executor.advance(seconds(0.02));
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
 }
 
 TEST_F(DockTest, RestartWithoutAGuardedTargetIsRecoveredAfterAPause) {
     m.restartDock(); // the target is the main display
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     w.settle();
     EXPECT_TRUE(w.modelLog().contains(QStringLiteral("Dock relaunched")));
-    EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+    EXPECT_EQ(AppModelPeer(m).dockPID(), w.desktop.dock().processId());
 
     w.desktop.dock().setRefusesForceTerminate(true);
     m.restartDock();
@@ -308,7 +308,7 @@ TEST(AppModelEnforcement, ARequestDuringAMoveNeitherCutsItShortNorIsLost) {
             m.scheduleEnforce(Duration::zero());
             const Instant start = w.executor.now();
             w.executor.advance(seconds(0.17));
-            ASSERT_TRUE(m.mover().isMoving()) << c.name;
+            ASSERT_TRUE(AppModelPeer(m).moverIsMoving()) << c.name;
             c.request(m);
             const auto failed = [&w] {
                 return w.log.messages(QStringLiteral("DockMover"))

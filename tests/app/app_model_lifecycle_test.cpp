@@ -12,9 +12,9 @@ TEST_F(ModelTest, StartResolvesASetupGuardsTheOtherDisplayAndRunsOnce) {
     EXPECT_EQ(m.displays().size(), 2u);
     ASSERT_TRUE(m.activeSetup().has_value());
     EXPECT_TRUE(w.modelLog().contains(QStringLiteral("Created setup ") + m.activeSetup()->displayName()));
-    EXPECT_TRUE(m.edgeGuard().isRunning());
-    EXPECT_FALSE(m.edgeGuard().plan().zones.empty());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(5.0));
+    EXPECT_TRUE(w.guarding());
+    EXPECT_FALSE(AppModelPeer(m).guardPlan().zones.empty());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(5.0));
     m.start();
     EXPECT_EQ(w.setupLines(), 1);
 }
@@ -68,9 +68,9 @@ TEST_F(ModelTest, ARefreshReadsTheSpacesSettingClearsTheFailureAndSavesTheSetups
 TEST_F(ModelTest, NoDisplaysChangesNothing) {
     AppModel& m = w.started();
     w.desktop.displayWorld().setListError(sim::DisplayWorld::ListCall::count, sim::DisplayWorld::failureCode);
-    m.refreshDisplays();
+    AppModelPeer(m).refreshDisplays();
     EXPECT_EQ(m.displays().size(), 2u);
-    EXPECT_TRUE(m.edgeGuard().isRunning());
+    EXPECT_TRUE(w.guarding());
 }
 
 TEST_F(ModelTest, SwitchingOffStopsTheGuardAndTheTimerKeepsChecking) {
@@ -81,9 +81,9 @@ TEST_F(ModelTest, SwitchingOffStopsTheGuardAndTheTimerKeepsChecking) {
     w.executor.runUntilIdle();
     m.scheduleEnforce(seconds(0.5));
     m.setTholmEnabled(false);
-    EXPECT_FALSE(m.edgeGuard().isRunning());
-    EXPECT_TRUE(m.edgeGuard().plan().zones.empty());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(5.0));
+    EXPECT_FALSE(w.guarding());
+    EXPECT_TRUE(AppModelPeer(m).guardPlan().zones.empty());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(5.0));
     w.settle();
     EXPECT_EQ(m.dockDisplayID(), 2u) << "the pending enforcement is dropped";
 
@@ -133,10 +133,10 @@ TEST(AppModelReconcile, EachMissingConditionStopsTheGuard) {
     for (const Unguarded& c : cases) {
         ModelWorld w;
         w.started();
-        ASSERT_TRUE(w.model->edgeGuard().isRunning()) << c.name;
+        ASSERT_TRUE(w.guarding()) << c.name;
         c.make(w, *w.model);
-        EXPECT_FALSE(w.model->edgeGuard().isRunning()) << c.name;
-        EXPECT_TRUE(w.model->edgeGuard().plan().zones.empty()) << c.name;
+        EXPECT_FALSE(w.guarding()) << c.name;
+        EXPECT_TRUE(AppModelPeer(*w.model).guardPlan().zones.empty()) << c.name;
         EXPECT_EQ(w.model->status(), c.status) << c.name;
     }
 }
@@ -187,14 +187,15 @@ TEST(AppModelHotCorners, AreReadAtStartOnShowingAndAfterARelaunchAndFreeTheGuard
         if (!atStart)
             setCorner();
         reread(w);
-        EXPECT_EQ(m.hotCorners(), (ScreenCornerSet{ScreenCorner::bottomRight})) << name;
+        EXPECT_EQ(AppModelPeer(m).hotCorners(), (ScreenCornerSet{ScreenCorner::bottomRight})) << name;
         std::vector<Rect> frames;
         for (const auto& d : m.displays())
             frames.push_back(d.frame);
-        EXPECT_EQ(m.edgeGuard().plan().zones,
+        EXPECT_EQ(AppModelPeer(m).guardPlan().zones,
                   GuardPlan::makeZones(frames, 0, DockEdge::bottom, {ScreenCorner::bottomRight}))
             << name;
-        EXPECT_NE(m.edgeGuard().plan().zones, GuardPlan::makeZones(frames, 0, DockEdge::bottom, {})) << name;
+        EXPECT_NE(AppModelPeer(m).guardPlan().zones, GuardPlan::makeZones(frames, 0, DockEdge::bottom, {}))
+            << name;
     }
 }
 
@@ -202,21 +203,21 @@ TEST_F(ModelTest, PermissionGrantedLaterStopsPollingAndStartsTheGuard) {
     w.desktop.accessibility().setTrusted(false);
     AppModel& m = w.started();
     EXPECT_EQ(m.status(), TholmStatus::needsPermission);
-    EXPECT_FALSE(m.edgeGuard().isRunning());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(1.0));
+    EXPECT_FALSE(w.guarding());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(1.0));
 
     w.desktop.accessibility().setTrusted(true);
     w.executor.advance(seconds(1.0));
     EXPECT_TRUE(w.modelLog().contains(QStringLiteral("Accessibility access granted")));
-    EXPECT_TRUE(m.edgeGuard().isRunning());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(5.0));
+    EXPECT_TRUE(w.guarding());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(5.0));
 
     w.desktop.accessibility().setTrusted(false);
     w.executor.advance(seconds(5.0));
     EXPECT_TRUE(w.log.messages(QStringLiteral("AppModel"), LogLevel::notice)
                     .contains(QStringLiteral("Accessibility access revoked")));
-    EXPECT_FALSE(m.edgeGuard().isRunning());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(1.0));
+    EXPECT_FALSE(w.guarding());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(1.0));
 }
 
 TEST_F(ModelTest, GrantingWithTheSwitchOffStopsPollingWithoutAGuard) {
@@ -226,8 +227,8 @@ TEST_F(ModelTest, GrantingWithTheSwitchOffStopsPollingWithoutAGuard) {
     w.desktop.accessibility().setTrusted(true);
     w.executor.advance(seconds(1.0));
     EXPECT_TRUE(m.isTrusted());
-    EXPECT_EQ(m.permissionTimerInterval(), std::nullopt);
-    EXPECT_FALSE(m.edgeGuard().isRunning());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), std::nullopt);
+    EXPECT_FALSE(w.guarding());
 }
 
 TEST_F(ModelTest, AFailedGuardStartChecksThePermission) {
@@ -237,8 +238,8 @@ TEST_F(ModelTest, AFailedGuardStartChecksThePermission) {
     m.setTholmEnabled(true);                     // the tap cannot be made now
     EXPECT_FALSE(m.isTrusted());
     EXPECT_TRUE(w.modelLog().contains(QStringLiteral("Accessibility access revoked")));
-    EXPECT_FALSE(m.edgeGuard().isRunning());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(1.0));
+    EXPECT_FALSE(w.guarding());
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(1.0));
 }
 
 namespace {
@@ -267,14 +268,14 @@ TEST(AppModelStop, SwitchesOffOnlyTheTemporaryAutohide) {
         if (c.restartFirst) {
             m.restartDock();
             w.executor.advance(seconds(1));
-            ASSERT_TRUE(m.isMaskingWithAutohide()) << c.name;
+            ASSERT_TRUE(AppModelPeer(m).isMaskingWithAutohide()) << c.name;
             ASSERT_TRUE(w.desktop.dock().autohide()) << c.name;
         }
         m.setAutohide(c.autohide);
         if (c.outside)
             w.desktop.dock().setAutoHideEnabled(true);
         m.stop();
-        EXPECT_FALSE(m.edgeGuard().isRunning()) << c.name;
+        EXPECT_FALSE(w.guarding()) << c.name;
         EXPECT_EQ(w.desktop.dock().autohide(), c.dockAutohideAfter) << c.name;
     }
 }

@@ -66,8 +66,8 @@ TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
     AppModel& m = w.started();
     w.settle();
     const DisplayInfo left = m.displays()[0];
-    EXPECT_FALSE(m.canPlaceDock(left, DockEdge::right));
-    EXPECT_TRUE(m.canPlaceDock(left, DockEdge::bottom));
+    EXPECT_FALSE(AppModelPeer(m).canPlaceDock(left, DockEdge::right));
+    EXPECT_TRUE(AppModelPeer(m).canPlaceDock(left, DockEdge::bottom));
     m.tholmDock(m.displays()[1].uuid);
     w.settle();
     EXPECT_EQ(m.availableEdges(), (std::set<DockEdge>{DockEdge::bottom, DockEdge::right}));
@@ -76,7 +76,8 @@ TEST_F(ModelTest, AnEdgeTouchingANeighbourIsUnavailable) {
 
     w.desktop.dock().setOrientationAndPinning(3, 2); // the left edge
     m.refreshStatus();
-    EXPECT_EQ(m.preferredEdge(m.displays()[0]), DockEdge::left) << "the current edge where it fits";
+    EXPECT_EQ(AppModelPeer(m).preferredEdge(m.displays()[0]), DockEdge::left)
+        << "the current edge where it fits";
 
     // Neighbours on the left, the right and below leave the middle display no edge.
     w.attach(3, {3840, 0, 1920, 1080});

@@ -18,7 +18,7 @@ TEST_F(TransitionTest, AnEdgeChangeOfAnAutoHiddenDockNeitherMasksNorWaits) {
     m.setAutohide(true);
     m.setDockEdge(DockEdge::right);
     w.executor.advance(seconds(0.1));
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_EQ(placement().edge(), sim::DockPlacement::Edge::right);
     w.settle();
     EXPECT_TRUE(w.desktop.dock().autohide());
@@ -43,7 +43,7 @@ TEST_F(TransitionTest, ARefreshDuringAMoveWaitsUntilTheMoveIsOver) {
     w.settle();
     m.setDockEdge(DockEdge::right);
     const int before = w.setupLines();
-    m.refreshDisplays();
+    AppModelPeer(m).refreshDisplays();
     EXPECT_EQ(w.setupLines(), before);
     w.settle();
     EXPECT_EQ(w.setupLines(), before + 1);
@@ -56,17 +56,17 @@ TEST_F(TransitionTest, ASecondRelaunchDuringARecoveryIsTheOneThatEndsTheMask) {
     placement().parameters().barAppearDelay = seconds(2);
     m.restartDock();
     w.executor.advance(seconds(1.0)); // relaunched, its recovery waits for the bar
-    const auto firstPid = m.dockPID();
+    const auto firstPid = AppModelPeer(m).dockPID();
     ASSERT_EQ(firstPid, w.desktop.dock().processId());
-    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     w.desktop.dock().exit();
     w.executor.advance(seconds(0.6));
-    EXPECT_NE(m.dockPID(), firstPid);
-    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_NE(AppModelPeer(m).dockPID(), firstPid);
+    EXPECT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     w.log.clear();
     w.settle();
     EXPECT_EQ(w.log.messages(QStringLiteral("DockMover")).size(), 1) << "only the newer recovery moves";
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_FALSE(w.desktop.dock().autohide());
     EXPECT_EQ(placement().displayId(), 2u);
 }
@@ -82,10 +82,10 @@ TEST_F(TransitionTest, ARecoveryOvertakenByARelaunchLeavesTheMaskToTheNewerOne) 
     w.desktop.dock().exit(); // back at 1.35 s, its bar at 3.35 s
     w.executor.advance(seconds(2.1));
     ASSERT_FALSE(m.isMoving());
-    EXPECT_TRUE(m.isMaskingWithAutohide());
+    EXPECT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_TRUE(w.desktop.dock().autohide());
     w.settle();
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_EQ(placement().displayId(), 2u);
 }
 
@@ -106,10 +106,10 @@ TEST_F(TransitionTest, ARestartWithTheUsersAutohideOnNeedsNoMask) {
     w.settle();
     m.setAutohide(true);
     m.restartDock();
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     w.settle();
     EXPECT_TRUE(w.desktop.dock().autohide());
-    EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+    EXPECT_EQ(AppModelPeer(m).dockPID(), w.desktop.dock().processId());
 }
 
 TEST_F(TransitionTest, AnotherApplicationLaunchingIsNoDockRelaunch) {
@@ -124,22 +124,22 @@ TEST_F(ModelTest, TheFirstDockSeenIsHandledAsARelaunch) {
     w.desktop.dock().exit();
     w.settle();
     AppModel& m = w.started();
-    EXPECT_EQ(m.dockPID(), std::nullopt);
+    EXPECT_EQ(AppModelPeer(m).dockPID(), std::nullopt);
     w.desktop.dock().setStaysDown(false);
     w.desktop.dock().launch();
     w.settle();
     EXPECT_EQ(w.modelLog().count(QStringLiteral("Dock relaunched")), 1);
-    EXPECT_EQ(m.dockPID(), w.desktop.dock().processId());
+    EXPECT_EQ(AppModelPeer(m).dockPID(), w.desktop.dock().processId());
 }
 
 TEST_F(TransitionTest, AskingForTheRunningIntervalKeepsTheTimerGoing) {
-    ASSERT_EQ(m.permissionTimerInterval(), seconds(5.0));
+    ASSERT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(5.0));
     w.executor.advance(seconds(4.0));
     m.startPermissionTimer(seconds(5.0));
     w.desktop.accessibility().setTrusted(false);
     w.executor.advance(seconds(1.01));
     EXPECT_FALSE(m.isTrusted());
-    EXPECT_EQ(m.permissionTimerInterval(), seconds(1.0));
+    EXPECT_EQ(AppModelPeer(m).permissionTimerInterval(), seconds(1.0));
 }
 
 namespace {
@@ -189,10 +189,11 @@ TEST_P(ChoiceDuringRestart, IsWhatTheDockTheModelAndTheSetupShowAfterTheRecovery
     for (Duration since = c.after; since < seconds(12); since += seconds(0.05)) {
         w.executor.advance(seconds(0.05));
         const bool shown = w.desktop.dock().isRunning() && !w.desktop.dock().autohide();
-        ASSERT_FALSE(m.isMaskingWithAutohide() && shown) << since.count();
-        ASSERT_FALSE(restartHides && since < seconds(3) && !m.isMaskingWithAutohide()) << since.count();
+        ASSERT_FALSE(AppModelPeer(m).isMaskingWithAutohide() && shown) << since.count();
+        ASSERT_FALSE(restartHides && since < seconds(3) && !AppModelPeer(m).isMaskingWithAutohide())
+            << since.count();
     }
-    EXPECT_FALSE(m.isMaskingWithAutohide());
+    EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
     EXPECT_EQ(m.dockStyle(), chosen);
     EXPECT_EQ(m.activeSetup()->dock, chosen);
     EXPECT_EQ(w.dockSystem.currentStyle().edge, chosen.edge);

@@ -8,7 +8,7 @@ TEST_F(ModelTest, AHugeSetupNameIsCutInTheLog) {
     w.started();
     w.model->renameSetup(*w.model->activeSetupID(), QString(1'000'000, QLatin1Char('n')));
     w.log.clear();
-    w.model->refreshDisplays();
+    AppModelPeer(*w.model).refreshDisplays();
     w.settle();
     const QStringList lines = w.modelLog();
     ASSERT_FALSE(lines.filter(QStringLiteral("Using setup nnn")).isEmpty());

@@ -2,6 +2,7 @@
 // An application model on a fresh simulated desktop with two displays side by side (the main one
 // on the left), the Dock running on the main display's bottom edge.
 #include "app/app_model.h"
+#include "app/app_model_peer.h"
 #include "common/sim_fixture.h"
 
 #include <memory>
@@ -55,6 +56,8 @@ struct ModelWorld : SimWorld {
         return *model;
     }
     void settle(Duration d = seconds(10)) { executor.advance(d); }
+    // The edge guard's tap is installed on the desktop.
+    bool guarding() { return !desktop.eventTaps().taps().empty(); }
     // The setups as the file holds them.
     std::vector<DisplaySetup> savedSetups() {
         return SetupStore(desktop.files(), desktop.wallClock(), log).load();

@@ -53,7 +53,7 @@ struct DelegateWorld : ModelWorld {
         updater.reset();
     }
     std::string started() const {
-        return model->permissionTimerInterval() ? " after model" : " before model";
+        return AppModelPeer(*model).permissionTimerInterval() ? " after model" : " before model";
     }
 };
 

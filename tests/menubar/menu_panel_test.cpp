@@ -76,7 +76,7 @@ TEST_F(MenuPanelTest, WithoutThePermissionTheSwitchIsDisabledAndTheNoticeAsksFor
 
     p.grantButton()->click();
     EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), 1);
-    EXPECT_EQ(w.model->permissionTimerInterval(), std::optional<Duration>(seconds(1)));
+    EXPECT_EQ(AppModelPeer(*w.model).permissionTimerInterval(), std::optional<Duration>(seconds(1)));
     w.desktop.accessibility().setTrusted(true);
     w.executor.advance(seconds(1));
     EXPECT_TRUE(p.permissionNotice()->isHidden());

@@ -104,7 +104,7 @@ TEST_F(NoticeTest, AccessibilityNoticeNamesThePaneAndAsksAgainOnEachPress) {
     for (int press = 1; press <= 2; ++press) {
         notice.grantButton()->click();
         EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), press);
-        EXPECT_EQ(model.permissionTimerInterval(), std::optional<Duration>(seconds(1)));
+        EXPECT_EQ(AppModelPeer(model).permissionTimerInterval(), std::optional<Duration>(seconds(1)));
     }
     // Escaped so that the "&" shows instead of marking a mnemonic.
     EXPECT_EQ(notice.openPaneButton()->text(), "Open Privacy && Security");

@@ -135,7 +135,7 @@ TEST_F(GeneralPageTest, PermissionRowsShowOnOrTheirAction) {
     EXPECT_EQ(c.accessibility.action->text(), QStringLiteral("Grant Access…"));
     c.accessibility.action->click();
     EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), 1);
-    EXPECT_EQ(w.model->permissionTimerInterval(), seconds(1));
+    EXPECT_EQ(AppModelPeer(*w.model).permissionTimerInterval(), seconds(1));
     w.desktop.accessibility().setTrusted(true);
     w.executor.advance(seconds(1));
     EXPECT_FALSE(c.accessibility.granted->isHidden());
