@@ -61,7 +61,7 @@ struct World {
     std::unique_ptr<AppModel> model;
     std::unique_ptr<Updater> updater;
     std::unique_ptr<DockContents> dockContents;
-    std::unique_ptr<WindowContext> context;
+    std::unique_ptr<ViewServices> context;
     SettingsNavigation navigation;
 
     explicit World(int count);
@@ -106,9 +106,8 @@ World::World(int count) {
         executor, background,
         DockContents::Sources{desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
         desktop.fileIcons());
-    context = std::make_unique<WindowContext>(WindowContext{*model, *updater, desktop.application(),
-                                                            platform(), *wallpapers, QIcon(), [] {}, [] {},
-                                                            dockContents.get()});
+    context = std::make_unique<ViewServices>(
+        viewServices(platform(), *model, *updater, desktop.application(), *wallpapers, *dockContents));
     navigation.setPage(SettingsPage::setups);
 }
 

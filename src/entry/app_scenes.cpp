@@ -7,36 +7,16 @@
 
 namespace plenthorn {
 
-namespace {
-
-WindowContext contextOf(const SceneServices& s) {
-    UrlOpener& urls = s.platform.urls;
-    return WindowContext{s.model,
-                         s.updater,
-                         s.application,
-                         s.platform,
-                         s.wallpapers,
-                         s.appIcon,
-                         [&urls] { openAccessibilityPane(urls); },
-                         [&urls] { openDesktopAndDockPane(urls); },
-                         s.dockContents};
-}
-
-} // namespace
-
-AppScenes::AppScenes(SceneServices services, QObject* parent)
-    : QObject(parent), m_context(contextOf(services)),
-      m_windows(std::make_unique<SceneWindows>(services.platform.log)) {
+AppScenes::AppScenes(ViewServices services, QObject* parent)
+    : QObject(parent), m_context(services), m_windows(std::make_unique<SceneWindows>(services.log)) {
     // Centred too: left to the window manager, it can land partly off a small screen.
     m_windows->declare(windowID::settings, {tr("Plenthorn"), [this] { return makeSettings(); }, true, false});
     m_windows->declare(windowID::welcome,
                        {tr("Welcome to Plenthorn"), [this] { return makeWelcome(); }, true, true});
-    m_label = std::make_unique<MenuBarLabel>(services.model, services.updater,
-                                             services.platform.notifications, services.application);
+    m_label = std::make_unique<MenuBarLabel>(services.model, services.updater, services.notifications,
+                                             services.application);
     connect(m_label.get(), &MenuBarLabel::openWindowRequested, this, &AppScenes::open);
-    m_menuBar = std::make_unique<MenuBarScene>(
-        *m_label, MenuPanelServices{services.model, services.updater, services.wallpapers,
-                                    services.application, services.platform, services.dockContents});
+    m_menuBar = std::make_unique<MenuBarScene>(*m_label, services);
     connect(m_menuBar.get(), &MenuBarScene::openWindowRequested, this, &AppScenes::open);
 }
 

@@ -5,8 +5,8 @@
 // here; at launch the launch rules pick at most one.
 #include "entry/menu_bar_scene.h"
 #include "entry/scene_windows.h"
+#include "menubar/view_services.h"
 #include "windows/settings_navigation.h"
-#include "windows/window_context.h"
 
 #include <QObject>
 
@@ -14,22 +14,11 @@
 
 namespace plenthorn {
 
-struct SceneServices {
-    AppModel& model;
-    Updater& updater;
-    Wallpapers& wallpapers;
-    Application& application;
-    Platform platform;
-    QIcon appIcon;
-    // The Dock's items that the panel and the settings window show and reload; may be null.
-    DockContents* dockContents = nullptr;
-};
-
 class AppScenes : public QObject {
     Q_OBJECT
 public:
     // Everything in `services` must outlive the scenes.
-    explicit AppScenes(SceneServices services, QObject* parent = nullptr);
+    explicit AppScenes(ViewServices services, QObject* parent = nullptr);
     ~AppScenes() override;
 
     // Reads the model's two launch flags once and opens the window they ask for, if any.
@@ -45,7 +34,7 @@ private:
     QWidget* makeWelcome();
     void open(const QString& identifier);
 
-    WindowContext m_context;
+    ViewServices m_context;
     SettingsNavigation m_navigation;
     std::unique_ptr<SceneWindows> m_windows;
     std::unique_ptr<MenuBarLabel> m_label;

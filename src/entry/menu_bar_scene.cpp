@@ -17,7 +17,7 @@ constexpr double labelScale = 2; // the label's window shows the 20 × 16 pictur
 constexpr int panelGap = 4;
 } // namespace
 
-MenuBarScene::MenuBarScene(MenuBarLabel& label, MenuPanelServices panelServices, QObject* parent)
+MenuBarScene::MenuBarScene(MenuBarLabel& label, ViewServices panelServices, QObject* parent)
     : QObject(parent), m_label(label),
       m_panelWindow(std::make_unique<QWidget>(nullptr, Qt::Popup | Qt::FramelessWindowHint)) {
     // A click on the label while the panel is open only closes it, as in the menu bar.

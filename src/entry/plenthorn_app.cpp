@@ -99,8 +99,8 @@ void PlenthornApp::attachDisplays(int count) {
 void PlenthornApp::launch() {
     const QIcon icon = applicationIcon();
     QApplication::setWindowIcon(icon);
-    m_scenes = std::make_unique<AppScenes>(SceneServices{*m_model, *m_updater, *m_wallpapers, m_application,
-                                                         platform(), icon, m_dockContents.get()});
+    m_scenes = std::make_unique<AppScenes>(
+        viewServices(platform(), *m_model, *m_updater, m_application, *m_wallpapers, *m_dockContents, icon));
     m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop, m_desktopPictures);
     QObject::connect(m_simulator.get(), &DesktopSimulatorWindow::reopenRequested, [this] { reopen(); });
     m_simulator->show();

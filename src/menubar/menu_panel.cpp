@@ -55,7 +55,7 @@ MenuArrangement MenuArrangement::of(const AppModel& model) {
     return a;
 }
 
-MenuPanel::MenuPanel(MenuPanelServices services, QWidget* parent) : QWidget(parent), m_services(services) {
+MenuPanel::MenuPanel(ViewServices services, QWidget* parent) : QWidget(parent), m_services(services) {
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,7 @@ QWidget* MenuPanel::buildHeader() {
     m_statusIconSlot = new QWidget(header);
     m_statusIconSlot->setFixedSize(32, 32);
     m_statusIconSlot->installEventFilter(this);
-    m_statusIcon = new AppStatusIcon(m_services.platform.main, m_services.model.status(),
+    m_statusIcon = new AppStatusIcon(m_services.main, m_services.model.status(),
                                      m_services.model.dockStyle().edge, 40, this);
     row->addWidget(m_statusIconSlot);
 
@@ -130,7 +130,7 @@ QWidget* MenuPanel::buildPermissionNotice() {
     m_permissionMessage = styledLabel({}, TextRole::callout, TextColour::secondary, notice, true);
     m_grant = makeProminentButton(tr("Grant Access…"), true, notice);
     connect(m_grant, &QPushButton::clicked, this,
-            [this] { grantAccess(m_services.platform.accessibility, m_services.model); });
+            [this] { grantAccess(m_services.accessibility, m_services.model); });
     column->addWidget(m_permissionMessage);
     column->addWidget(m_grant, 0, Qt::AlignLeft);
     return notice;
@@ -142,8 +142,8 @@ QWidget* MenuPanel::buildArrangementBox() {
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(8);
     AppModel& model = m_services.model;
-    m_arrangement = new DisplayArrangementView(m_services.platform.main, m_services.dockContents,
-                                               &m_services.wallpapers, box);
+    m_arrangement =
+        new DisplayArrangementView(m_services.main, &m_services.dockContents, &m_services.wallpapers, box);
     m_arrangement->setDensity(DisplayArrangementView::Density::compact);
     m_arrangement->setFixedHeight(arrangementHeight);
     m_arrangement->setOnSelect([&model](const QString& uuid) { model.tholmDock(uuid); });
@@ -214,11 +214,11 @@ void MenuPanel::refresh() {
 
     m_permission->setVisible(!model.isTrusted());
     m_permissionMessage->setText(tr("Turn on Plenthorn in Privacy & Security › %1 to keep the Dock in place.")
-                                     .arg(privacyPaneName(m_services.platform.system)));
+                                     .arg(privacyPaneName(m_services.system)));
 
     const auto& pending = m_services.updater.pending();
     if (pending && !m_banner) {
-        m_banner = new UpdateBanner(*pending, Bundle::appVersion(m_services.platform.bundle), m_bannerBox);
+        m_banner = new UpdateBanner(*pending, Bundle::appVersion(m_services.bundle), m_bannerBox);
         m_bannerBox->layout()->addWidget(m_banner);
         connect(m_banner->button(), &QPushButton::clicked, this,
                 [this] { checkForUpdates(m_services.application, m_services.updater); });
@@ -252,7 +252,7 @@ void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!window()->focusWidget())
         setFocus(Qt::PopupFocusReason);
-    refreshOnShow(m_services.model, m_services.wallpapers, m_services.dockContents);
+    refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
     placeStatusIcon();
 }
 

@@ -7,6 +7,7 @@
 #include "app/updater.h"
 #include "engine/wallpapers.h"
 #include "menubar/text_style.h"
+#include "menubar/view_services.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 
@@ -30,16 +31,6 @@ class EdgePicker;
 class MenuRowButton;
 class UpdateBanner;
 
-struct MenuPanelServices {
-    AppModel& model;
-    Updater& updater;
-    Wallpapers& wallpapers;
-    Application& application;
-    Platform platform;
-    // The Dock's items: reloaded when the panel is shown, drawn in the Dock preview. None: no items.
-    DockContents* dockContents = nullptr;
-};
-
 // What the arrangement miniature shows, from the model.
 struct MenuArrangement {
     std::vector<DisplaySnapshot> displays;
@@ -56,7 +47,7 @@ class MenuPanel : public QWidget {
 public:
     enum class Command { moveDockNow, restartDock, settings, checkForUpdates, quit };
 
-    explicit MenuPanel(MenuPanelServices services, QWidget* parent = nullptr);
+    explicit MenuPanel(ViewServices services, QWidget* parent = nullptr);
 
     // The parts, for the entry and tests.
     AppStatusIcon* statusIcon() const { return m_statusIcon; }
@@ -94,7 +85,7 @@ private:
     void placeStatusIcon();
     void openSettings();
 
-    MenuPanelServices m_services;
+    ViewServices m_services;
     AppStatusIcon* m_statusIcon = nullptr;
     QWidget* m_statusIconSlot = nullptr;
     ElidedLabel* m_statusLabel = nullptr;

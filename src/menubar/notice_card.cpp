@@ -139,16 +139,15 @@ void NoticeCard::setMessage(const QString& message) {
     m_message->setText(message);
 }
 
-AccessibilityNotice::AccessibilityNotice(AppModel& model, const Platform& platform, QWidget* parent)
+AccessibilityNotice::AccessibilityNotice(AppModel& model, Accessibility& accessibility, UrlOpener& urls,
+                                         SystemInfo& system, QWidget* parent)
     : NoticeCard(QStringLiteral("hand.raised.fill"), systemColour::blue(),
-                 tr("Allow Plenthorn to keep the Dock in place"), message(privacyPaneName(platform.system)),
-                 {}, parent),
+                 tr("Allow Plenthorn to keep the Dock in place"), message(privacyPaneName(system)), {},
+                 parent),
       m_grant(makeProminentButton(tr("Grant Access…"), false)),
       m_openPane(new QPushButton(literalTitle(tr("Open Privacy & Security")))) {
     addAction(m_grant);
     addAction(m_openPane);
-    Accessibility& accessibility = platform.accessibility;
-    UrlOpener& urls = platform.urls;
     connect(m_grant, &QPushButton::clicked, this,
             [&accessibility, &model] { grantAccess(accessibility, model); });
     connect(m_openPane, &QPushButton::clicked, this, [&urls] { openAccessibilityPane(urls); });

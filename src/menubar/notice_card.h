@@ -36,7 +36,8 @@ private:
 class AccessibilityNotice : public NoticeCard {
     Q_OBJECT
 public:
-    AccessibilityNotice(AppModel& model, const Platform& platform, QWidget* parent = nullptr);
+    AccessibilityNotice(AppModel& model, Accessibility& accessibility, UrlOpener& urls, SystemInfo& system,
+                        QWidget* parent = nullptr);
     static QString message(const QString& paneName);
 
     QPushButton* grantButton() const { return m_grant; }

@@ -23,7 +23,7 @@ QString aboutVersionText(const BundleInfo& bundle) {
     return AboutPage::tr("Version %1 (%2)").arg(Bundle::appVersion(bundle), Bundle::buildNumber(bundle));
 }
 
-AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QString& privacyNote,
+AboutPage::AboutPage(ViewServices& context, int aboutGuideSpacing, const QString& privacyNote,
                      QWidget* parent)
     : QWidget(parent), m_context(context) {
     auto* column = new QVBoxLayout(this);
@@ -35,8 +35,8 @@ AboutPage::AboutPage(WindowContext& context, int aboutGuideSpacing, const QStrin
     name->setFont(textFont(TextRole::largeTitle, name->font(), QFont::Bold));
     column->addWidget(name, 0, Qt::AlignHCenter);
     column->addSpacing(2);
-    m_version = new ElidedLabel(aboutVersionText(context.platform.bundle), TextRole::callout,
-                                TextColour::secondary, this);
+    m_version =
+        new ElidedLabel(aboutVersionText(context.bundle), TextRole::callout, TextColour::secondary, this);
     m_version->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_version);
     column->addSpacing(14);

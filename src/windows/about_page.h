@@ -1,7 +1,7 @@
 #pragma once
 // The About page: icon, name, version, tagline, the update button (its label follows the pending
 // update), the way back to the welcome guide and a privacy caption.
-#include "windows/window_context.h"
+#include "menubar/view_services.h"
 
 #include <QWidget>
 
@@ -21,7 +21,7 @@ QString aboutVersionText(const BundleInfo& bundle);
 class AboutPage : public QWidget {
     Q_OBJECT
 public:
-    AboutPage(WindowContext& context, int aboutGuideSpacing, const QString& privacyNote,
+    AboutPage(ViewServices& context, int aboutGuideSpacing, const QString& privacyNote,
               QWidget* parent = nullptr);
 
     QLabel* versionLabel() const { return m_version; }
@@ -35,7 +35,7 @@ Q_SIGNALS:
 private:
     void refreshUpdateButton();
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     QLabel* m_version;
     QPushButton* m_update;
     QPushButton* m_guide;

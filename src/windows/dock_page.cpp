@@ -86,16 +86,17 @@ void sizeEditingChanged(AppModel& model, bool editing) {
 
 } // namespace DockPageActions
 
-DockPage::DockPage(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+DockPage::DockPage(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
     m_controls.accessibilityNotice = new FormSection(content);
-    m_controls.accessibilityCard = new AccessibilityNotice(context.model, context.platform);
+    m_controls.accessibilityCard =
+        new AccessibilityNotice(context.model, context.accessibility, context.urls, context.system);
     m_controls.accessibilityNotice->addRow(m_controls.accessibilityCard);
     m_controls.spacesNotice = new FormSection(content);
-    m_controls.spacesCard = new SeparateSpacesNotice(context.platform.urls);
+    m_controls.spacesCard = new SeparateSpacesNotice(context.urls);
     m_controls.spacesNotice->addRow(m_controls.spacesCard);
     column->addWidget(m_controls.accessibilityNotice);
     column->addWidget(m_controls.spacesNotice);
@@ -143,8 +144,8 @@ QWidget* DockPage::arrangementBlock() {
     auto* stack = new QVBoxLayout(block);
     stack->setContentsMargins(0, 0, 0, 6);
     stack->setSpacing(0);
-    auto* view = new DisplayArrangementView(m_context.platform.main, m_context.dockContents,
-                                            &m_context.wallpapers, block);
+    auto* view =
+        new DisplayArrangementView(m_context.main, &m_context.dockContents, &m_context.wallpapers, block);
     view->setDensity(DisplayArrangementView::Density::regular);
     view->setFixedHeight(arrangementHeight);
     AppModel& model = m_context.model;
@@ -166,7 +167,7 @@ QWidget* DockPage::statusRow() {
     m_statusIconSlot->setFixedSize(32, 32);
     m_statusIconSlot->installEventFilter(this);
     m_controls.statusIcon =
-        new AppStatusIcon(m_context.platform.main, model.status(), model.dockStyle().edge, 40, row);
+        new AppStatusIcon(m_context.main, model.status(), model.dockStyle().edge, 40, row);
     line->addWidget(m_statusIconSlot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -251,7 +252,7 @@ void DockPage::refresh() {
     c.statusIcon->setVisible(trusted);
     c.statusIcon->setStatus(model.status());
     c.statusTitle->setText(statusTitle(model));
-    c.statusDetail->setText(statusDetail(model, m_context.platform.system));
+    c.statusDetail->setText(statusDetail(model, m_context.system));
     c.statusIcon->setEdge(model.dockStyle().edge);
     c.moveDockNow->setVisible(model.status() == TholmStatus::failed);
     c.moveDockNow->setEnabled(!model.isMoving());

@@ -2,8 +2,8 @@
 // The Dock page: where the Dock is kept, whether that is working, the switch that keeps it there, and
 // the Dock's position, size and auto-hide for the current setup. No state of its own: it shows the
 // model and every control calls a model operation.
+#include "menubar/view_services.h"
 #include "windows/form_parts.h"
-#include "windows/window_context.h"
 
 #include <QSet>
 #include <QWidget>
@@ -39,7 +39,7 @@ void sizeEditingChanged(AppModel& model, bool editing);
 class DockPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DockPage(WindowContext& context, QWidget* parent = nullptr);
+    explicit DockPage(ViewServices& context, QWidget* parent = nullptr);
 
     struct Controls {
         FormSection* accessibilityNotice;
@@ -79,7 +79,7 @@ private:
     void refreshArrangement();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     Controls m_controls{};
     // The status icon draws at 40 points over this 32-point slot.
     QWidget* m_statusIconSlot = nullptr;

@@ -1,5 +1,7 @@
 #include "windows/general_page.h"
 
+#include "app/system_actions.h"
+
 #include "app/system_helpers.h"
 #include "menubar/literal_title.h"
 #include "menubar/notice_card.h"
@@ -80,7 +82,7 @@ void showGranted(const PermissionRow& row, bool isGranted) {
 
 } // namespace
 
-GeneralPage::GeneralPage(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+GeneralPage::GeneralPage(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
@@ -165,8 +167,8 @@ QWidget* GeneralPage::permissionSection() {
     auto* section = new FormSection;
     section->setHeader(tr("Permissions"));
     m_controls.accessibility = permissionRow(
-        privacyPaneName(m_context.platform.system),
-        tr("Keeps the pointer from summoning the Dock on other displays."), tr("Grant Access…"));
+        privacyPaneName(m_context.system), tr("Keeps the pointer from summoning the Dock on other displays."),
+        tr("Grant Access…"));
     m_controls.spaces = permissionRow(tr("Displays have separate Spaces"),
                                       tr("Required by macOS for the Dock to appear on any display."),
                                       literalTitle(tr("Open Desktop & Dock")));
@@ -185,8 +187,7 @@ void GeneralPage::connectControls() {
         model.setLaunchAtLogin(on);
         refresh();
     });
-    connect(c.openLoginItems, &QPushButton::clicked, this,
-            [this] { openLoginItemsPane(m_context.platform.urls); });
+    connect(c.openLoginItems, &QPushButton::clicked, this, [this] { openLoginItemsPane(m_context.urls); });
     connect(c.theme, &QComboBox::currentIndexChanged, this,
             [&model](int index) { model.setAppearance(allAppAppearances.at(static_cast<size_t>(index))); });
     connect(c.remembersDockStyle, &QCheckBox::toggled, this,
@@ -197,7 +198,7 @@ void GeneralPage::connectControls() {
             [&updater](bool on) { updater.setAutomaticallyDownloadsUpdates(on); });
     connect(c.updateButton, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });
     connect(c.accessibility.action, &QPushButton::clicked, this, [this] { grantAccess(m_context); });
-    connect(c.spaces.action, &QPushButton::clicked, this, [this] { m_context.openDesktopAndDockPane(); });
+    connect(c.spaces.action, &QPushButton::clicked, this, [this] { openDesktopAndDockPane(m_context.urls); });
     for (auto signal : {&AppModel::launchAtLoginChanged, &AppModel::loginItemNeedsApprovalChanged,
                         &AppModel::loginItemErrorChanged, &AppModel::appearanceChanged,
                         &AppModel::remembersDockStyleChanged, &AppModel::isTrustedChanged,
@@ -233,9 +234,8 @@ void GeneralPage::refreshUpdates() {
     c.automaticDownloads->setChecked(updater.automaticallyDownloadsUpdates());
     c.automaticDownloads->setEnabled(updater.automaticallyChecksForUpdates());
     const auto lastChecked = controller ? controller->updater().lastUpdateCheckDate() : std::nullopt;
-    const UpdateRowTexts texts =
-        updateRowTexts(updater.pending(), Bundle::appVersion(m_context.platform.bundle), lastChecked,
-                       m_context.platform.wallClock.now());
+    const UpdateRowTexts texts = updateRowTexts(updater.pending(), Bundle::appVersion(m_context.bundle),
+                                                lastChecked, m_context.wallClock.now());
     c.updateTitle->setText(texts.title);
     c.updateRow.detail->setText(texts.detail);
     c.updateRow.detail->setVisible(!texts.detail.isEmpty());

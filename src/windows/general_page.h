@@ -1,8 +1,8 @@
 #pragma once
 // The General page: launch at login, theme, per-setup appearance, software update and the two
 // permissions. No state of its own: it shows the model and the updater and calls them.
+#include "menubar/view_services.h"
 #include "windows/form_parts.h"
-#include "windows/window_context.h"
 
 #include <QWidget>
 
@@ -36,7 +36,7 @@ struct PermissionRow {
 class GeneralPage : public QWidget {
     Q_OBJECT
 public:
-    explicit GeneralPage(WindowContext& context, QWidget* parent = nullptr);
+    explicit GeneralPage(ViewServices& context, QWidget* parent = nullptr);
 
     struct Controls {
         QCheckBox* launchAtLogin;
@@ -67,7 +67,7 @@ private:
     void refresh();
     void refreshUpdates();
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     Controls m_controls{};
 };
 

@@ -145,7 +145,7 @@ PrimaryButton primaryButton(OnboardingStep step, bool isTrusted) {
     return {};
 }
 
-OnboardingWindow::OnboardingWindow(WindowContext& context, std::function<void()> openMenuBarPanel,
+OnboardingWindow::OnboardingWindow(ViewServices& context, std::function<void()> openMenuBarPanel,
                                    QWidget* parent)
     : QWidget(parent), m_context(context), m_openMenuBarPanel(std::move(openMenuBarPanel)),
       m_returnKey(new QShortcut(QKeySequence(Qt::Key_Return), this)) {
@@ -164,7 +164,7 @@ OnboardingWindow::OnboardingWindow(WindowContext& context, std::function<void()>
     m_pages->addWidget(new ReadyStep(context));
     padding->addWidget(m_pages);
     // Over the whole step area, so that the pages slide through the padding.
-    m_transition = new StepTransition(context.platform.main, m_stepArea);
+    m_transition = new StepTransition(context.main, m_stepArea);
     column->addWidget(m_stepArea, 1);
     column->addWidget(makeFooter());
     m_titleArea = new TitleArea(this);
@@ -182,7 +182,7 @@ QWidget* OnboardingWindow::makeFooter() {
     row->setContentsMargins(24, 18, 24, 18);
     m_back = new QPushButton(tr("Back"), footer);
     m_back->setMinimumHeight(30);
-    m_dots = new StepDots(m_context.platform.main, 3, 0, footer);
+    m_dots = new StepDots(m_context.main, 3, 0, footer);
     m_primary = new QPushButton(footer);
     m_primary->setMinimumHeight(30);
     row->addWidget(m_back);
@@ -248,7 +248,7 @@ void OnboardingWindow::finish() {
     m_context.model.completeOnboarding();
     Q_EMIT dismissRequested();
     // Not stored and never cancelled: the panel opens even if the window is gone by then.
-    spawn(m_context.platform.main, [open = m_openMenuBarPanel]() -> Async<void> {
+    spawn(m_context.main, [open = m_openMenuBarPanel]() -> Async<void> {
         co_await sleepFor(seconds(0.35));
         if (open)
             open();

@@ -4,7 +4,7 @@
 // 0.35 s later, to open the menu-bar panel. Closing it otherwise (Escape, the close control, the
 // frame) leaves onboarding pending.
 #include "menubar/motion.h"
-#include "windows/window_context.h"
+#include "menubar/view_services.h"
 
 #include <QWidget>
 
@@ -35,7 +35,7 @@ class OnboardingWindow : public QWidget {
 public:
     // `openMenuBarPanel` runs 0.35 s after "Done", even when the window is gone by then; it must stay
     // callable that long.
-    OnboardingWindow(WindowContext& context, std::function<void()> openMenuBarPanel,
+    OnboardingWindow(ViewServices& context, std::function<void()> openMenuBarPanel,
                      QWidget* parent = nullptr);
 
     // How a change of step moves.
@@ -74,7 +74,7 @@ private:
     void refreshFooter();
     void trustChanged();
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     std::function<void()> m_openMenuBarPanel;
     OnboardingStep m_step = OnboardingStep::welcome;
     QWidget* m_stepArea;

@@ -22,7 +22,7 @@ namespace plenthorn {
 
 namespace {
 
-QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* window) {
+QWidget* makePage(SettingsPage page, ViewServices& context, SettingsWindow* window) {
     switch (page) {
     case SettingsPage::dock:
         return new DockPage(context);
@@ -44,7 +44,7 @@ QWidget* makePage(SettingsPage page, WindowContext& context, SettingsWindow* win
 
 } // namespace
 
-SettingsWindow::SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent)
+SettingsWindow::SettingsWindow(ViewServices& context, SettingsNavigation& navigation, QWidget* parent)
     : QWidget(parent), m_context(context), m_navigation(navigation) {
     fitToScreen(*this, preferredSize, minimumSize);
     auto* columns = new QHBoxLayout(this);
@@ -129,7 +129,7 @@ void SettingsWindow::showPage(SettingsPage page) {
 
 void SettingsWindow::refreshOnShow() {
     m_context.application.activate();
-    plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, m_context.dockContents);
+    plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, &m_context.dockContents);
 }
 
 // Closing only hides the window: its refreshes follow it being shown, not its lifetime.

@@ -5,8 +5,8 @@
 // view of the system fresh: when shown, when the displays change, and whenever any window of the
 // application becomes key (a popup does not).
 #include "menubar/refresh_on_show.h"
+#include "menubar/view_services.h"
 #include "windows/settings_navigation.h"
-#include "windows/window_context.h"
 
 #include <QWidget>
 
@@ -25,7 +25,7 @@ public:
     static constexpr QSize minimumSize{620, 420};
 
     // `context` and `navigation` must outlive the window.
-    SettingsWindow(WindowContext& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
+    SettingsWindow(ViewServices& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
 
     QListWidget* sidebar() const { return m_sidebar; }
     QLabel* pageTitle() const { return m_title; }
@@ -48,7 +48,7 @@ private:
     QWidget* makeSidebar();
     void showPage(SettingsPage page);
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     SettingsNavigation& m_navigation;
     QListWidget* m_sidebar;
     QLabel* m_title;

@@ -49,9 +49,9 @@ private:
     int m_height = 0;
 };
 
-SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
+SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     : QWidget(parent), m_context(context),
-      m_rows(new SetupsListModel(context.model, context.platform.wallClock, this)) {
+      m_rows(new SetupsListModel(context.model, context.wallClock, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(6);
@@ -73,7 +73,7 @@ SetupsPage::SetupsPage(WindowContext& context, QWidget* parent)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_rows);
-    m_delegate = new SetupRowDelegate(context.platform.main, context.platform.wallClock, context.dockContents,
+    m_delegate = new SetupRowDelegate(context.main, context.wallClock, &context.dockContents,
                                       &context.wallpapers, m_list);
     m_list->setItemDelegate(m_delegate);
     inGroup->addWidget(m_list);

@@ -2,8 +2,8 @@
 // The Setups page: every remembered setup in a list whose cost grows with the rows in view, the
 // current one marked, with rename and forget from each row's "…" menu or its context menu. Its only
 // state is the open rename alert (with its draft name) and the open forget confirmation.
+#include "menubar/view_services.h"
 #include "windows/setups_list_model.h"
-#include "windows/window_context.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ class SetupsGroup;
 class SetupsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SetupsPage(WindowContext& context, QWidget* parent = nullptr);
+    explicit SetupsPage(ViewServices& context, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
     SetupsListModel* rows() const { return m_rows; }
@@ -53,7 +53,7 @@ private:
     std::optional<DisplaySetup> setupWithID(const QUuid& id) const;
     void showMenu(QMenu* menu, const QPoint& globalPos);
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     SetupsListModel* m_rows;
     SetupRowDelegate* m_delegate;
     SetupsGroup* m_group;

@@ -1,5 +1,7 @@
 #include "windows/welcome_steps.h"
 
+#include "app/system_actions.h"
+
 #include "app/system_helpers.h"
 #include "menubar/faint_plate.h"
 #include "menubar/literal_title.h"
@@ -76,7 +78,7 @@ void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
 
 } // namespace
 
-WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(parent) {
+WelcomeStep::WelcomeStep(ViewServices& context, QWidget* parent) : QWidget(parent) {
     QVBoxLayout* layout = column(this);
     add(layout, appIconLabel(context.appIcon, 96));
     add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
@@ -84,9 +86,9 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
         centred(tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."),
                 TextRole::title3, TextColour::secondary, true),
         6);
-    WallClock& clock = context.platform.wallClock;
+    WallClock& clock = context.wallClock;
     m_preview = new MenuBarPreview(
-        context.platform.main, context.model.dockStyle().edge, [&clock] { return clock.now(); }, this);
+        context.main, context.model.dockStyle().edge, [&clock] { return clock.now(); }, this);
     connect(&context.model, &AppModel::dockStyleChanged, m_preview,
             [this, &model = context.model] { m_preview->setEdge(model.dockStyle().edge); });
     // The preview's shadow margins are part of the spacing around it.
@@ -108,8 +110,7 @@ WelcomeStep::WelcomeStep(WindowContext& context, QWidget* parent) : QWidget(pare
     layout->addStretch(1);
 }
 
-PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context) {
+PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), systemColour::blue()));
     add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
@@ -117,7 +118,7 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
         centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
                    "displays from summoning the Dock and to find where the Dock is — it never reads what "
                    "you type or what’s on screen.")
-                    .arg(breakableText(privacyPaneName(context.platform.system))),
+                    .arg(breakableText(privacyPaneName(context.system))),
                 TextRole::body, TextColour::secondary, true),
         8);
     layout->addSpacing(28);
@@ -141,7 +142,7 @@ PermissionStep::PermissionStep(WindowContext& context, QWidget* parent)
     add(layout, m_actions);
     layout->addStretch(1);
     connect(m_grant, &QPushButton::clicked, this, [this] { grantAccess(m_context); });
-    connect(m_openPane, &QPushButton::clicked, this, [this] { m_context.openAccessibilityPane(); });
+    connect(m_openPane, &QPushButton::clicked, this, [this] { openAccessibilityPane(m_context.urls); });
     connect(&context.model, &AppModel::isTrustedChanged, this, &PermissionStep::refresh);
     refresh();
 }
@@ -152,7 +153,7 @@ void PermissionStep::refresh() {
     m_actions->setVisible(!trusted);
 }
 
-ReadyStep::ReadyStep(WindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {
+ReadyStep::ReadyStep(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("checkmark"), systemColour::green()));
     add(layout, heading(tr("You’re all set"), 24), 14);
@@ -197,9 +198,9 @@ void ReadyStep::rebuild() {
     }
     const AppModel& model = m_context.model;
     const bool trusted = model.isTrusted();
-    card->addWidget(
-        new ChecklistRow(trusted, std::nullopt, breakableText(privacyPaneName(m_context.platform.system)),
-                         detailText(trusted ? tr("On") : tr("Needed to keep the Dock in place.")), m_card));
+    card->addWidget(new ChecklistRow(trusted, std::nullopt, breakableText(privacyPaneName(m_context.system)),
+                                     detailText(trusted ? tr("On") : tr("Needed to keep the Dock in place.")),
+                                     m_card));
     card->addWidget(new Divider(m_card));
     QWidget* spacesDetail = nullptr;
     if (model.separateSpaces()) {
@@ -207,7 +208,7 @@ void ReadyStep::rebuild() {
     } else {
         auto* open = new QPushButton(literalTitle(tr("Open Desktop & Dock")));
         setLinkLook(open);
-        connect(open, &QPushButton::clicked, this, [this] { m_context.openDesktopAndDockPane(); });
+        connect(open, &QPushButton::clicked, this, [this] { openDesktopAndDockPane(m_context.urls); });
         spacesDetail = open;
     }
     card->addWidget(new ChecklistRow(model.separateSpaces(), std::nullopt,

@@ -1,8 +1,8 @@
 #pragma once
 // The three pages of the welcome window: what the application is and where it lives, the
 // Accessibility permission, and a checklist of what is in place with launch at login.
+#include "menubar/view_services.h"
 #include "windows/welcome_parts.h"
-#include "windows/window_context.h"
 
 #include <QWidget>
 
@@ -15,7 +15,7 @@ namespace plenthorn {
 class WelcomeStep : public QWidget {
     Q_OBJECT
 public:
-    explicit WelcomeStep(WindowContext& context, QWidget* parent = nullptr);
+    explicit WelcomeStep(ViewServices& context, QWidget* parent = nullptr);
     MenuBarPreview* preview() const { return m_preview; }
 
 private:
@@ -25,7 +25,7 @@ private:
 class PermissionStep : public QWidget {
     Q_OBJECT
 public:
-    explicit PermissionStep(WindowContext& context, QWidget* parent = nullptr);
+    explicit PermissionStep(ViewServices& context, QWidget* parent = nullptr);
     // The buttons while access is missing, the badge once it is granted.
     QWidget* grantedBadge() const { return m_granted; }
     QPushButton* grantButton() const { return m_grant; }
@@ -34,7 +34,7 @@ public:
 private:
     void refresh();
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     QWidget* m_granted;
     QWidget* m_actions;
     QPushButton* m_grant;
@@ -44,7 +44,7 @@ private:
 class ReadyStep : public QWidget {
     Q_OBJECT
 public:
-    explicit ReadyStep(WindowContext& context, QWidget* parent = nullptr);
+    explicit ReadyStep(ViewServices& context, QWidget* parent = nullptr);
     // The checklist rows in order: permission, Spaces, displays.
     QList<ChecklistRow*> rows() const;
     QCheckBox* launchAtLogin() const { return m_launchAtLogin; }
@@ -57,7 +57,7 @@ private:
     QWidget* launchRow();
     void showLaunchAtLogin();
 
-    WindowContext& m_context;
+    ViewServices& m_context;
     QWidget* m_card;
     QCheckBox* m_launchAtLogin = nullptr;
 };

@@ -2,6 +2,7 @@
 // the label, the panel and the windows, and the welcome window's end.
 #include "app/model_fixture.h"
 #include "entry/app_scenes.h"
+#include "menubar/dock_contents.h"
 #include "menubar/menu_row_button.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
@@ -25,6 +26,10 @@ namespace plenthorn::testing {
 namespace {
 
 struct ScenesWorld : ModelWorld {
+    DockContents dockContents{executor,
+                              background,
+                              {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
+                              desktop.fileIcons()};
     Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
                     QStringLiteral("1")};
     std::unique_ptr<AppScenes> scenes;
@@ -36,7 +41,7 @@ struct ScenesWorld : ModelWorld {
             defaults.setValue(it.key(), it.value());
         make();
         scenes = std::make_unique<AppScenes>(
-            SceneServices{*model, updater, wallpapers, desktop.application(), platform(), QIcon()});
+            viewServices(platform(), *model, updater, desktop.application(), wallpapers, dockContents));
         scenes->presentLaunchWindow();
         model->start();
         updater.start();

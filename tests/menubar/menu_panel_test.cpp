@@ -40,8 +40,10 @@ protected:
             w.make();
         updater.start();
         w.executor.runUntilIdle();
-        panel = std::make_unique<MenuPanel>(MenuPanelServices{
-            *w.model, updater, w.wallpapers, w.desktop.application(), w.platform(), dockContents.get()});
+        if (!dockContents)
+            makeDockContents();
+        panel = std::make_unique<MenuPanel>(viewServices(
+            w.platform(), *w.model, updater, w.desktop.application(), w.wallpapers, *dockContents));
         return *panel;
     }
     ~MenuPanelTest() override { panel.reset(); }

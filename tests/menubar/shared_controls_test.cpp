@@ -93,7 +93,8 @@ class NoticeTest : public ModelTest {};
 TEST_F(NoticeTest, AccessibilityNoticeNamesThePaneAndAsksAgainOnEachPress) {
     w.desktop.operatingSystem().setVersion({27, 0, 0});
     AppModel& model = w.started();
-    AccessibilityNotice notice(model, w.platform());
+    AccessibilityNotice notice(model, w.desktop.accessibility(), w.desktop.urls(),
+                               w.desktop.operatingSystem());
     EXPECT_EQ(notice.titleLabel()->text(), "Allow Plenthorn to keep the Dock in place");
     EXPECT_EQ(
         notice.messageLabel()->text(),

@@ -271,8 +271,13 @@ TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {
     w.make();
     Updater updater{w.defaults, w.desktop.updateFramework(), w.desktop.application(), w.executor,
                     QStringLiteral("1")};
-    WindowContext context{*w.model, updater, w.desktop.application(), w.platform(), w.wallpapers, QIcon(),
-                          [] {},    [] {}};
+    DockContents dockContents{
+        w.executor,
+        w.background,
+        {w.desktop.preferences(), w.desktop.fileTree(), w.desktop.runningApplications()},
+        w.desktop.fileIcons()};
+    ViewServices context =
+        viewServices(w.platform(), *w.model, updater, w.desktop.application(), w.wallpapers, dockContents);
     DockPage page(context);
     const auto& c = page.controls();
     ASSERT_FALSE(w.model->activeSetup());

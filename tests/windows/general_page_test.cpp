@@ -145,5 +145,5 @@ TEST_F(GeneralPageTest, PermissionRowsShowOnOrTheirAction) {
     w.model->refreshStatus();
     EXPECT_FALSE(c.spaces.action->isHidden());
     c.spaces.action->click();
-    EXPECT_EQ(w.desktopPaneOpens, 1);
+    EXPECT_EQ(w.paneOpens(desktopAndDockPaneURL), 1);
 }

@@ -76,7 +76,7 @@ TEST_F(OnboardingTest, AGrantOnThePermissionStepChangesThePageAndBringsTheApplic
     page->grantButton()->click();
     EXPECT_EQ(w.desktop.accessibility().trustPromptsShown(), 1);
     page->openPaneButton()->click();
-    EXPECT_EQ(w.accessibilityPaneOpens, 1);
+    EXPECT_EQ(w.paneOpens(accessibilityPaneURL), 1);
 
     activations = application.activations();
     w.desktop.accessibility().setTrusted(true);
@@ -124,7 +124,7 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     QPushButton* openPane = rows[1]->findChild<QPushButton*>();
     ASSERT_TRUE(openPane);
     openPane->click();
-    EXPECT_EQ(w.desktopPaneOpens, 1);
+    EXPECT_EQ(w.paneOpens(desktopAndDockPaneURL), 1);
     EXPECT_EQ(rows[2]->icon().symbol, QStringLiteral("display.2"));
     EXPECT_EQ(rows[2]->title()->text(), QStringLiteral("Connect another display and Plenthorn takes over."));
 

@@ -59,14 +59,18 @@ protected:
 struct FileWorld : ModelWorld {
     Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
                     QStringLiteral("1")};
-    std::unique_ptr<WindowContext> context;
+    DockContents dockContents{executor,
+                              background,
+                              {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
+                              desktop.fileIcons()};
+    std::unique_ptr<ViewServices> context;
 
     explicit FileWorld(const std::vector<DisplaySetup>& setups) {
         const SetupStore store(desktop.files(), desktop.wallClock(), log);
         desktop.files().put(*store.url(), encodeSetups(setups).bytes);
         started();
-        context = std::make_unique<WindowContext>(WindowContext{
-            *model, updater, desktop.application(), platform(), wallpapers, QIcon(), [] {}, [] {}});
+        context = std::make_unique<ViewServices>(
+            viewServices(platform(), *model, updater, desktop.application(), wallpapers, dockContents));
     }
     ~FileWorld() { context.reset(); }
 };
@@ -263,8 +267,8 @@ TEST_F(WindowTest, WithoutSetupsThePageHasNoRows) {
     // The active setup cannot be forgotten: a model that has not started yet has no setup at all.
     AppModel empty(AppModelServices{w.platform(), w.defaults, w.desktop.application(), w.dockSystem,
                                     w.moverContext, w.wallpapers});
-    WindowContext context{empty, w.updater, w.desktop.application(), w.platform(), w.wallpapers, QIcon(),
-                          [] {}, [] {}};
+    ViewServices context =
+        viewServices(w.platform(), empty, w.updater, w.desktop.application(), w.wallpapers, w.dockContents);
     SetupsPage page(context);
     page.resize(560, 500);
     page.grab();

@@ -173,8 +173,8 @@ std::unique_ptr<QWidget> openView(View view, WindowSize size, WindowWorld& w,
     auto window = std::make_unique<QWidget>(nullptr, Qt::Popup);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MenuPanel(MenuPanelServices{
-        *w.model, w.updater, w.wallpapers, w.desktop.application(), w.platform(), &w.dockContents}));
+    layout->addWidget(new MenuPanel(viewServices(w.platform(), *w.model, w.updater, w.desktop.application(),
+                                                 w.wallpapers, w.dockContents)));
     window->adjustSize();
     window->show();
     return window;

@@ -2,9 +2,10 @@
 // A started model on the simulated desktop, an updater, and the context the windows are built with;
 // the pane openers count their calls.
 #include "app/model_fixture.h"
+#include "app/system_actions.h"
 #include "app/updater.h"
 #include "menubar/dock_contents.h"
-#include "windows/window_context.h"
+#include "menubar/view_services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -21,20 +22,20 @@ struct WindowWorld : ModelWorld {
                               background,
                               {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
                               desktop.fileIcons()};
-    int accessibilityPaneOpens = 0;
-    int desktopPaneOpens = 0;
-    std::unique_ptr<WindowContext> context;
+    std::unique_ptr<ViewServices> context;
 
     // `beforeStart` changes the desktop before the model first reads it (display names, …).
     explicit WindowWorld(const std::function<void(WindowWorld&)>& beforeStart = {}) {
         if (beforeStart)
             beforeStart(*this);
         started();
-        context = std::make_unique<WindowContext>(WindowContext{
-            *model, updater, desktop.application(), platform(), wallpapers, QIcon(),
-            [this] { ++accessibilityPaneOpens; }, [this] { ++desktopPaneOpens; }, &dockContents});
+        context = std::make_unique<ViewServices>(
+            viewServices(platform(), *model, updater, desktop.application(), wallpapers, dockContents));
     }
     ~WindowWorld() { context.reset(); }
+
+    // How often the views opened the settings pane at `url`.
+    int paneOpens(const QString& url) { return int(desktop.urls().opened().count(QUrl(url))); }
 
     // Two remembered setups: the active one (displays 1 and 2) and an older one (1, 2 and 3).
     void rememberSecondSetup() {
