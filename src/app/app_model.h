@@ -171,6 +171,8 @@ private:
     void saveSetups();
     // Withdraws the pending enforcement, also one held back by a running move.
     void cancelEnforcement();
+    // No Dock process runs, or a relaunched one has not been handled yet.
+    bool dockIsAway();
     void serveHeldEnforcement();
     Async<bool> moveDock(DisplayInfo target, DockEdge edge, bool force);
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
@@ -229,6 +231,7 @@ private:
     bool m_statusInputsPending = false;
     bool m_isMaskingWithAutohide = false;
     TaskHandle m_autohideMaskTimeout;
+    // From a restart, or a new Dock process, until its relaunch has been handled.
     bool m_restartUnderway = false;
     std::optional<DockStyle> m_styleChosenDuringRestart;
     int m_movesStarted = 0;

@@ -70,7 +70,7 @@ Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo>
     if (!weak.isAlive())
         co_return;
     bool succeeded = true;
-    if (target) {
+    if (target && !dockIsAway()) {
         succeeded = co_await m_mover.move(*target, m_displays, edge, false);
         if (!weak.isAlive())
             co_return;

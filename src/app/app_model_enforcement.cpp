@@ -51,6 +51,12 @@ void AppModel::scheduleEnforce(Duration delay) {
     });
 }
 
+// A Dock that is away cannot be found: a move would push the pointer for nothing and report a
+// Dock that was never elsewhere as moved. Its relaunch handling enforces once it is back.
+bool AppModel::dockIsAway() {
+    return m_restartUnderway || !m_services.dockSystem.dockApplication();
+}
+
 void AppModel::cancelEnforcement() {
     m_enforceTask.cancel();
     m_enforcementHeld = false;
@@ -75,7 +81,7 @@ Async<bool> AppModel::moveDock(DisplayInfo target, DockEdge edge, bool force) {
 }
 
 Async<void> AppModel::enforce(bool force) {
-    if (m_isMoving || m_mover.isMoving() || (!force && m_isMaskingWithAutohide))
+    if (m_isMoving || m_mover.isMoving() || (!force && (m_isMaskingWithAutohide || dockIsAway())))
         co_return;
     const DockEdge edge = m_dockStyle.edge;
     std::optional<DisplayInfo> dockDisplay;

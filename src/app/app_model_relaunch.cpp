@@ -89,6 +89,7 @@ void AppModel::checkDockRelaunch() {
     if (m_dockPID == pid)
         return;
     m_dockPID = pid;
+    m_restartUnderway = true;
     m_log.info(QStringLiteral("Dock relaunched"));
     spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), pid]() -> Async<void> {
         if (weak.isAlive())

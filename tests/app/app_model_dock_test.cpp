@@ -333,3 +333,49 @@ TEST(AppModelEnforcement, ARequestDuringAMoveNeitherCutsItShortNorIsLost) {
         }
     }
 }
+
+namespace {
+struct DockAway {
+    const char* name;
+    bool guarded;                                     // the Dock is kept on the second display
+    std::function<void(ModelWorld&, AppModel&)> away; // sends the Dock away
+};
+} // namespace
+
+TEST(AppModelEnforcement, NothingIsMovedWhileTheDockIsAwayAndTheRelaunchEnforcesOnceItIsBack) {
+    const DockAway cases[] = {
+        {"restart, kept on the main display", false, [](ModelWorld&, AppModel& m) { m.restartDock(); }},
+        {"restart, auto-hidden by the user", true,
+         [](ModelWorld&, AppModel& m) {
+             m.setAutohide(true); // no temporary auto-hide: only enforcement could act meanwhile
+             m.restartDock();
+         }},
+        {"the Dock quits", true, [](ModelWorld& w, AppModel&) { w.desktop.dock().exit(); }},
+    };
+    for (const DockAway& c : cases) {
+        ModelWorld w;
+        AppModel& m = w.started();
+        if (c.guarded)
+            m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        w.desktop.pointerEvents().clearPosted();
+        w.log.clear();
+        c.away(w, m);
+        const Instant start = w.executor.now();
+        // The panel is shown, then "Move Dock Now", while the Dock is away and again once it is back
+        // (0.5 s) but its relaunch not yet handled (1.5 s later).
+        for (const double at : {0.1, 0.2, 0.9, 1.0}) {
+            w.executor.advance(seconds(at) - (w.executor.now() - start));
+            m.refreshStatus();
+            m.setLastMoveFailed(false);
+            m.scheduleEnforce(Duration::zero());
+        }
+        w.executor.advance(seconds(0.5 + 1.5 + 0.3) - (w.executor.now() - start) - seconds(0.01));
+        EXPECT_TRUE(w.desktop.pointerEvents().posted().empty()) << c.name;
+        EXPECT_TRUE(w.log.messages(QStringLiteral("DockMover")).isEmpty()) << c.name;
+        w.settle();
+        EXPECT_EQ(w.desktop.dockPlacement().displayId(), c.guarded ? 2u : 1u) << c.name;
+        EXPECT_EQ(w.log.messages(QStringLiteral("DockMover")).size(), c.guarded ? 1 : 0) << c.name;
+        EXPECT_FALSE(m.lastMoveFailed()) << c.name;
+    }
+}
