@@ -163,6 +163,8 @@ private:
     DockStyle currentStyleKeepingUserAutohide();
     // The Dock's auto-hide back to the user's own once a temporary auto-hide ends.
     void unmaskDock();
+    // A restart's temporary auto-hide is in force (its timeout runs).
+    bool restartHidesDock() const;
     // A style choice made while a restarted Dock is away may never reach it: it is kept until
     // the relaunch is handled, which then applies it instead of adopting the Dock's style.
     void keepChoiceDuringRestart();

@@ -38,6 +38,11 @@ void AppModel::setDockEdge(DockEdge edge) {
 }
 
 void AppModel::moveDockEdge(DockEdge edge) {
+    const bool dockAutohide = m_services.dockSystem.currentStyle().autohide;
+    // The end of the change gives the Dock back its own auto-hide (or the one chosen meanwhile),
+    // which the model may not know yet when it was changed outside.
+    if (!m_isMaskingWithAutohide && !dockIsAway())
+        m_dockStyle.autohide = dockAutohide;
     m_dockStyle.edge = edge;
     Q_EMIT dockStyleChanged();
     saveDockStyleToActiveSetup();
@@ -45,7 +50,7 @@ void AppModel::moveDockEdge(DockEdge edge) {
     cancelEnforcement();
     const auto target = guardedTarget();
     // A Dock that a restart hides is not visible, whatever the Dock reads while it is away.
-    const bool wasVisible = !m_isMaskingWithAutohide && !m_services.dockSystem.currentStyle().autohide;
+    const bool wasVisible = !m_isMaskingWithAutohide && !dockAutohide;
     setMoving(true);
     spawn(m_services.platform.main,
           [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
@@ -65,6 +70,7 @@ Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo>
             co_return;
     }
     m_services.dockSystem.setEdge(edge);
+    keepChoiceDuringRestart(); // a Dock that is away never got it
     reconcile(false);
     co_await sleepFor(seconds(0.15));
     if (!weak.isAlive())
@@ -75,7 +81,7 @@ Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo>
         if (!weak.isAlive())
             co_return;
     }
-    if (wasVisible)
+    if (wasVisible && !restartHidesDock()) // else the restart's recovery shows it
         unmaskDock();
     setMoving(false);
     setLastMoveFailed(!succeeded);

@@ -24,7 +24,7 @@ void AppModel::start() {
 void AppModel::stop() {
     m_edgeGuard.stop();
     if (m_isMaskingWithAutohide)
-        m_services.dockSystem.setAutohide(m_dockStyle.autohide); // the user's own
+        unmaskDock();
 }
 
 void AppModel::installObservers() {
@@ -156,8 +156,9 @@ void AppModel::startPermissionTimer(Duration interval) {
 }
 
 void AppModel::syncDockStyle() {
-    // A Dock that is away (restarting) reads as an empty style: nothing to adopt or save.
-    if (m_isMoving || !m_services.dockSystem.dockApplication())
+    // A Dock that is away reads as an empty style, and a relaunched one may not have the choices made
+    // meanwhile yet (its relaunch handling gives them to it): nothing to adopt or save.
+    if (m_isMoving || dockIsAway())
         return;
     const DockStyle style = currentStyleKeepingUserAutohide();
     if (style == m_dockStyle)

@@ -44,8 +44,15 @@ void AppModel::endAutohideMask() {
 }
 
 void AppModel::unmaskDock() {
-    m_services.dockSystem.setAutohide(m_dockStyle.autohide);
+    DockSystem& dock = m_services.dockSystem;
+    dock.setAutohide(m_dockStyle.autohide);
+    if (!dock.dockApplication()) // it would come back with the temporary one
+        dock.presetAutohide(m_dockStyle.autohide);
     m_isMaskingWithAutohide = false;
+}
+
+bool AppModel::restartHidesDock() const {
+    return m_autohideMaskTimeout && !m_autohideMaskTimeout.isDone() && !m_autohideMaskTimeout.isCancelled();
 }
 
 void AppModel::keepChoiceDuringRestart() {

@@ -208,13 +208,16 @@ bool DockSystem::forceRestartDock(bool maskWithAutohide) {
     m_log.notice(QStringLiteral("Force-restarting the Dock (pid %1)").arg(dock->processIdentifier));
     if (!maskWithAutohide)
         return m_apps.forceTerminate(*dock);
-    m_preferences.setValue(QStringLiteral("autohide"), PrefValue(true), dockDomain);
-    m_preferences.synchronize(dockDomain);
+    presetAutohide(true);
     if (m_apps.forceTerminate(*dock))
         return true;
-    m_preferences.setValue(QStringLiteral("autohide"), PrefValue(false), dockDomain);
-    m_preferences.synchronize(dockDomain);
+    presetAutohide(false);
     return false;
+}
+
+void DockSystem::presetAutohide(bool on) {
+    m_preferences.setValue(QStringLiteral("autohide"), PrefValue(on), dockDomain);
+    m_preferences.synchronize(dockDomain);
 }
 
 std::optional<int> DockSystem::wholePointSize(double fraction) {

@@ -56,6 +56,9 @@ public:
     void apply(const DockStyle& style);
     // True when the Dock was terminated. With the mask the Dock comes back hidden.
     bool forceRestartDock(bool maskWithAutohide);
+    // Stores the auto-hide that the Dock reads when it next launches; what the private functions
+    // set never reaches a Dock that is away.
+    void presetAutohide(bool on);
 
     // 16…128 points for a fraction (clamped, halves away from zero); none for NaN.
     static std::optional<int> wholePointSize(double fraction);

@@ -9,6 +9,20 @@ struct TransitionTest : ModelTest {
     AppModel& m = w.started();
     TransitionTest() { w.settle(); }
     sim::DockPlacement& placement() { return w.desktop.dockPlacement(); }
+    // The Dock, the model, the active setup and the file all hold `style`.
+    void expectAgreement(const DockStyle& style) {
+        EXPECT_EQ(m.dockStyle(), style);
+        EXPECT_EQ(m.activeSetup()->dock, style);
+        const auto saved = w.savedSetups();
+        const auto active = std::find_if(saved.begin(), saved.end(),
+                                         [&](const DisplaySetup& s) { return s.id == m.activeSetupID(); });
+        ASSERT_NE(active, saved.end());
+        EXPECT_EQ(active->dock, style);
+        EXPECT_EQ(w.dockSystem.currentStyle().edge, style.edge);
+        EXPECT_EQ(DockSystem::wholePointSize(w.dockSystem.currentStyle().tileSize),
+                  DockSystem::wholePointSize(style.tileSize));
+        EXPECT_EQ(w.desktop.dock().autohide(), style.autohide);
+    }
 };
 } // namespace
 
@@ -185,21 +199,23 @@ TEST_P(ChoiceDuringRestart, IsWhatTheDockTheModelAndTheSetupShowAfterTheRecovery
     EXPECT_EQ(m.activeSetup()->dock, chosen);
 
     // The Dock stays hidden while the model hides it, and a restart hides it until its bar is back.
+    // The panel is shown again once the Dock is back, before its relaunch is handled.
     const bool restartHides = c.guarded && !c.userAutohide;
+    bool shownWhileBack = false;
     for (Duration since = c.after; since < seconds(12); since += seconds(0.05)) {
         w.executor.advance(seconds(0.05));
+        if (!shownWhileBack && since >= seconds(1.2)) {
+            ASSERT_TRUE(w.desktop.dock().isRunning());
+            m.refreshStatus();
+            shownWhileBack = true;
+        }
         const bool shown = w.desktop.dock().isRunning() && !w.desktop.dock().autohide();
         ASSERT_FALSE(AppModelPeer(m).isMaskingWithAutohide() && shown) << since.count();
         ASSERT_FALSE(restartHides && since < seconds(3) && !AppModelPeer(m).isMaskingWithAutohide())
             << since.count();
     }
     EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
-    EXPECT_EQ(m.dockStyle(), chosen);
-    EXPECT_EQ(m.activeSetup()->dock, chosen);
-    EXPECT_EQ(w.dockSystem.currentStyle().edge, chosen.edge);
-    EXPECT_EQ(DockSystem::wholePointSize(w.dockSystem.currentStyle().tileSize),
-              DockSystem::wholePointSize(chosen.tileSize));
-    EXPECT_EQ(w.desktop.dock().autohide(), chosen.autohide);
+    expectAgreement(chosen);
     EXPECT_EQ(placement().displayId(), c.guarded ? 2u : 1u);
 }
 
@@ -215,3 +231,97 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartChoice{"EdgeWhileAwayUnguarded", false, false, seconds(0.1), DockEdge::left},
                       RestartChoice{"SizeWhileAway", true, false, seconds(0.1), {}, {}, 0.75}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelRestart, DuringAnEdgeChangeKeepsTheEdgeEverywhere) {
+    for (const bool guarded : {true, false}) // the Dock kept on the second display, or the main one
+        for (const double restartAt : {0.0, 0.2, 0.44, 0.5, 0.7}) {
+            SCOPED_TRACE(::testing::Message() << (guarded ? "guarded " : "main display ") << restartAt);
+            ModelWorld w;
+            AppModel& m = w.started();
+            if (guarded) {
+                m.tholmDock(m.displays()[1].uuid);
+                w.settle();
+                m.setDockEdge(DockEdge::right);
+            }
+            w.settle();
+            // An edge whose hidden bar, past the edge, still lies on its own display.
+            const DockEdge chosen = guarded ? DockEdge::bottom : DockEdge::left;
+            m.setDockEdge(chosen);
+            w.executor.advance(seconds(restartAt));
+            m.restartDock();
+            w.settle(seconds(12));
+            EXPECT_FALSE(AppModelPeer(m).isMaskingWithAutohide());
+            EXPECT_FALSE(m.lastMoveFailed());
+            EXPECT_EQ(m.dockStyle().edge, chosen);
+            EXPECT_FALSE(m.dockStyle().autohide);
+            EXPECT_EQ(m.activeSetup()->dock, m.dockStyle());
+            EXPECT_EQ(w.savedSetups().at(0).dock, m.dockStyle());
+            EXPECT_EQ(w.dockSystem.currentStyle().edge, chosen);
+            EXPECT_FALSE(w.desktop.dock().autohide());
+            EXPECT_EQ(w.desktop.dockPlacement().displayId(), guarded ? 2u : 1u);
+        }
+}
+
+namespace {
+struct EdgeChangeAutohide {
+    const char* name;
+    bool modelAutohide;               // the model's auto-hide before the change
+    bool dockAutohide;                // the Dock's, as changed outside
+    std::optional<bool> chosenDuring; // the user's choice while the change runs
+    bool expected;
+};
+std::ostream& operator<<(std::ostream& os, const EdgeChangeAutohide& c) {
+    return os << c.name;
+}
+struct EdgeChangeEnd : TransitionTest, ::testing::WithParamInterface<EdgeChangeAutohide> {};
+} // namespace
+
+TEST_P(EdgeChangeEnd, GivesTheDockItsOwnAutohideOrTheOneChosenMeanwhile) {
+    const EdgeChangeAutohide& c = GetParam();
+    m.tholmDock(m.displays()[1].uuid);
+    w.settle();
+    m.setDockEdge(DockEdge::right);
+    w.settle();
+    m.setAutohide(c.modelAutohide);
+    w.desktop.dock().setAutoHideEnabled(c.dockAutohide); // in the system settings
+    w.settle();
+    m.setDockEdge(DockEdge::bottom); // a hidden bar past this edge is still on its display
+    w.executor.advance(seconds(0.2));
+    if (c.chosenDuring)
+        m.setAutohide(*c.chosenDuring);
+    w.settle();
+    DockStyle expected = m.dockStyle();
+    expected.autohide = c.expected;
+    expectAgreement(expected);
+    EXPECT_EQ(m.dockStyle().edge, DockEdge::bottom);
+    EXPECT_EQ(placement().displayId(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EdgeChangeEnd,
+                         ::testing::Values(EdgeChangeAutohide{"Visible", false, false, {}, false},
+                                           EdgeChangeAutohide{"ShownOutside", true, false, {}, false},
+                                           EdgeChangeAutohide{"HiddenMeanwhile", false, false, true, true},
+                                           EdgeChangeAutohide{"ShownOutsideHiddenMeanwhile", true, false,
+                                                              true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelQuit, WhileARestartedDockIsAwayLeavesItWithTheUsersAutohide) {
+    for (const double quitAt : {0.1, 1.1}) { // away; back but still hidden for its recovery
+        SCOPED_TRACE(quitAt);
+        ModelWorld w;
+        AppModel& m = w.started();
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        w.desktop.dock().parameters().relaunchDelay = seconds(1);
+        w.desktop.dockPlacement().parameters().barAppearDelay = seconds(2);
+        m.restartDock();
+        ASSERT_TRUE(AppModelPeer(m).isMaskingWithAutohide());
+        w.executor.advance(seconds(quitAt));
+        m.stop();
+        w.model.reset();
+        w.settle();
+        EXPECT_TRUE(w.desktop.dock().isRunning());
+        EXPECT_FALSE(w.desktop.dock().autohide());
+        EXPECT_FALSE(w.savedSetups().at(0).dock.autohide);
+    }
+}
