@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace plenthorn {
 
 namespace {
@@ -17,6 +19,17 @@ std::optional<QString> defaultUrl(const Files& files) {
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).path();
+}
+
+// The file keeps dates in whole seconds: a time that differs only in its fraction reads back the same.
+bool sameSecond(const QDateTime& a, const QDateTime& b) {
+    return a.isValid() == b.isValid() && (!a.isValid() || a.toSecsSinceEpoch() == b.toSecsSinceEpoch());
+}
+
+bool storedAlike(const DisplaySetup& a, const DisplaySetup& b) {
+    return a.id == b.id && a.signature == b.signature && a.customName == b.customName &&
+           a.displays == b.displays && a.targetDisplayUUID == b.targetDisplayUUID && a.dock == b.dock &&
+           sameSecond(a.createdAt, b.createdAt) && sameSecond(a.lastUsedAt, b.lastUsedAt);
 }
 
 } // namespace
@@ -42,10 +55,25 @@ std::vector<DisplaySetup> SetupStore::load() {
         setAside(*decoded.error);
         return {};
     }
+    m_inFile = decoded.setups;
     return std::move(decoded.setups);
 }
 
-void SetupStore::save(const std::vector<DisplaySetup>& setups) {
+std::optional<QString> SetupStore::save(const std::vector<DisplaySetup>& setups) {
+    if (fileHolds(setups))
+        return std::nullopt;
+    auto failure = write(setups);
+    if (!failure)
+        m_inFile = setups;
+    return failure;
+}
+
+bool SetupStore::fileHolds(const std::vector<DisplaySetup>& setups) const {
+    return m_inFile &&
+           std::equal(setups.begin(), setups.end(), m_inFile->begin(), m_inFile->end(), storedAlike);
+}
+
+std::optional<QString> SetupStore::write(const std::vector<DisplaySetup>& setups) {
     if (const auto blocker = saveBlocker())
         return logSaveFailure(*blocker);
     if (const auto error = m_files.createFolders(folderOf(*m_url)))
@@ -55,6 +83,7 @@ void SetupStore::save(const std::vector<DisplaySetup>& setups) {
         return logSaveFailure(*encoded.error);
     if (const auto error = m_files.replaceAtomically(*m_url, encoded.bytes))
         return logSaveFailure(error->description);
+    return std::nullopt;
 }
 
 std::optional<QString> SetupStore::saveBlocker() const {
@@ -65,8 +94,9 @@ std::optional<QString> SetupStore::saveBlocker() const {
     return std::nullopt;
 }
 
-void SetupStore::logSaveFailure(const QString& description) const {
+QString SetupStore::logSaveFailure(const QString& description) const {
     m_logger.error(QStringLiteral("Could not save setups: %1").arg(logText(description)));
+    return description;
 }
 
 // Moves the file to a name of its own beside it, never over an earlier one; if that fails, no save

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the remembered setups across launches in Setups.json under the application's own data
-// folder. Load and save never fail outwards; failures go to the log (category "SetupStore").
-// A file that exists but cannot be read or decoded is set aside before anything overwrites it.
+// folder. Load and save never fail outwards; failures go to the log (category "SetupStore") and a
+// failed save also tells its caller why. A file that exists but cannot be read or decoded is set
+// aside before anything overwrites it. The store remembers what the file holds (as last read or
+// written), so a save of the same setups writes nothing.
 #include "engine/display_setup.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -18,8 +20,9 @@ public:
     const std::optional<QString>& url() const { return m_url; }
     // The stored setups in file order; none when the file is missing or unusable.
     std::vector<DisplaySetup> load();
-    // Replaces the file with the whole list, atomically; a failure is logged and changes nothing.
-    void save(const std::vector<DisplaySetup>& setups);
+    // Replaces the file with the whole list, atomically, unless the file holds that list already.
+    // A failure is logged, changes nothing and is returned (its description); none once saved.
+    std::optional<QString> save(const std::vector<DisplaySetup>& setups);
 
     static inline const QString folderName = QStringLiteral("Plenthorn");
     static inline const QString fileName = QStringLiteral("Setups.json");
@@ -28,13 +31,17 @@ private:
     void setAside(const QString& reason);
     std::optional<QString> setAsideName() const;
     std::optional<QString> saveBlocker() const;
-    void logSaveFailure(const QString& description) const;
+    std::optional<QString> write(const std::vector<DisplaySetup>& setups);
+    QString logSaveFailure(const QString& description) const;
+    bool fileHolds(const std::vector<DisplaySetup>& setups) const;
 
     Files& m_files;
     const WallClock& m_clock;
     Logger m_logger;
     std::optional<QString> m_url;
     bool m_setAsideFailed = false;
+    // What the file holds, as last read or written; none when unknown.
+    std::optional<std::vector<DisplaySetup>> m_inFile;
 };
 
 } // namespace plenthorn

@@ -43,19 +43,19 @@ NotificationCenter::Subscription NotificationCenter::observe(const QString& name
 }
 
 void NotificationCenter::post(const QString& name) {
-    // Observers are looked up at delivery, so one removed before then is not called.
-    m_main.postFromAnyThread([weak = std::weak_ptr<Registry>(m_registry), name] {
-        auto registry = weak.lock();
-        if (!registry)
-            return;
-        std::vector<std::weak_ptr<Observer>> targets;
-        {
-            std::lock_guard lock(registry->mutex);
-            auto [first, last] = registry->observers.equal_range(name);
-            for (auto it = first; it != last; ++it)
-                targets.push_back(it->second.second);
-        }
-        for (auto& target : targets)
+    // Delivered to the observers there at the post, as a system posts synchronously: one added
+    // later never hears of an earlier change, and one removed before delivery is not called.
+    std::vector<std::weak_ptr<Observer>> targets;
+    {
+        std::lock_guard lock(m_registry->mutex);
+        auto [first, last] = m_registry->observers.equal_range(name);
+        for (auto it = first; it != last; ++it)
+            targets.push_back(it->second.second);
+    }
+    if (targets.empty())
+        return;
+    m_main.postFromAnyThread([targets = std::move(targets)] {
+        for (const auto& target : targets)
             if (auto observer = target.lock())
                 (*observer)();
     });

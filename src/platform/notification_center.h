@@ -1,6 +1,7 @@
 #pragma once
 // Named notifications (screen parameters changed, wake, the application's own window requests),
-// delivered to observers on the main executor after the post. post() is thread-safe.
+// delivered on the main executor after the post to the observers there at the post that are still
+// there then. post() is thread-safe.
 #include "platform/executor.h"
 
 #include <QString>

@@ -19,6 +19,28 @@ TEST_F(ModelTest, StartResolvesASetupGuardsTheOtherDisplayAndRunsOnce) {
     EXPECT_EQ(w.setupLines(), 1);
 }
 
+// Displays that appear just before the launch (as the simulated ones do) are refreshed once, by
+// start, and the file is written once; a save of what the file holds already writes nothing.
+TEST(AppModelLaunch, RefreshesOnceWritesOnceAndNotAgainWithoutAChange) {
+    ModelWorld w;
+    w.attach(3, {3840, 0, 1920, 1080});
+    AppModel& m = w.make();
+    m.start();
+    const QUuid active = *m.activeSetupID();
+    AppModelPeer(m)
+        .refreshDisplays(); // in the same second: only the time of use changes, by less than the file keeps
+    m.renameSetup(active, QStringLiteral("  "));
+    m.forgetSetup(QUuid::createUuid());
+    EXPECT_EQ(w.desktop.files().replaceCount(), 1);
+    w.settle();
+    EXPECT_EQ(w.setupLines(), 2) << "the start's refresh and the one above, no other";
+    EXPECT_EQ(w.desktop.files().replaceCount(), 1);
+
+    m.renameSetup(active, QStringLiteral("Desk"));
+    EXPECT_EQ(w.desktop.files().replaceCount(), 2);
+    EXPECT_EQ(w.savedSetups().front().customName, QStringLiteral("Desk"));
+}
+
 TEST_F(ModelTest, BurstsOfScreenAndWakeNotificationsCollapseIntoOneRefresh) {
     w.started();
     auto& center = w.desktop.notifications();

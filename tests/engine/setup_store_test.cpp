@@ -250,10 +250,12 @@ TEST_F(SetupStoreTest, AcceptsNullCustomNameLowerCaseIdsAndUnknownKeys) {
         SCOPED_TRACE(content.toStdString());
         files().put(setupsPath, content);
         SetupStore store = makeStore();
-        EXPECT_THAT(store.load(), ElementsAre(expected));
-        store.save(store.load());
-        EXPECT_EQ(text(files().contents(setupsPath)), text(encodeSetups({expected}).bytes))
-            << "unknown keys dropped";
+        std::vector<DisplaySetup> loaded = store.load();
+        EXPECT_THAT(loaded, ElementsAre(expected));
+        loaded.front().customName = QStringLiteral("Desk");
+        store.save(loaded);
+        EXPECT_EQ(text(files().contents(setupsPath)), text(encodeSetups(loaded).bytes))
+            << "unknown keys dropped at the next write";
     }
     EXPECT_THAT(errors(), ::testing::IsEmpty());
 }
@@ -274,10 +276,30 @@ TEST_F(SetupStoreTest, SavingTwiceGivesIdenticalBytesAndCreatesMissingFolders) {
     const auto first = files().contents(QStringLiteral("/home/new/data/Plenthorn/Setups.json"));
     store.save(goldenSetups());
     EXPECT_EQ(files().contents(QStringLiteral("/home/new/data/Plenthorn/Setups.json")), first);
-    EXPECT_EQ(files().replaceCount(), 2);
+    EXPECT_EQ(files().replaceCount(), 1) << "what the file holds already is not written again";
     store.save({});
     EXPECT_EQ(text(files().contents(QStringLiteral("/home/new/data/Plenthorn/Setups.json"))), "[\n]\n");
     EXPECT_THAT(errors(), ::testing::IsEmpty());
+}
+
+// A list that would write what the file holds as last read or written (dates kept in whole seconds)
+// writes nothing; after a failed save the changed list is written at the next save.
+TEST_F(SetupStoreTest, WritesOnlyWhatDiffersFromTheFile) {
+    files().put(setupsPath, encodeSetups(goldenSetups()).bytes);
+    SetupStore store = makeStore();
+    std::vector<DisplaySetup> setups = store.load();
+    EXPECT_EQ(store.save(setups), std::nullopt);
+    setups[1].lastUsedAt = setups[1].lastUsedAt.addMSecs(999);
+    EXPECT_EQ(store.save(setups), std::nullopt);
+    EXPECT_EQ(files().replaceCount(), 0);
+
+    setups[1].customName = QStringLiteral("Travel");
+    files().failOperation(sim::MemoryFiles::Operation::replace, QStringLiteral("disk full"));
+    EXPECT_EQ(store.save(setups), QStringLiteral("disk full"));
+    files().clearFailures();
+    EXPECT_EQ(store.save(setups), std::nullopt);
+    EXPECT_EQ(files().replaceCount(), 1);
+    EXPECT_EQ(store.load()[1].customName, QStringLiteral("Travel"));
 }
 
 TEST_F(SetupStoreTest, AFailedSaveLeavesTheFileAndTheNextSaveTriesAgain) {

@@ -5,6 +5,8 @@
 
 using namespace plenthorn;
 
+// A change made before an observer came (displays attached before the model starts) is not told
+// to it: it would act on that change a second time.
 TEST(NotificationCenter, DeliversAfterThePostAndStopsWithTheSubscription) {
     VirtualExecutor ex;
     NotificationCenter center(ex);
@@ -21,4 +23,11 @@ TEST(NotificationCenter, DeliversAfterThePostAndStopsWithTheSubscription) {
     ex.runUntilIdle();
     EXPECT_EQ(screens, 1);
     EXPECT_EQ(wakes, 0);
+
+    center.post(notifications::didWake);
+    int late = 0;
+    auto c = center.observe(notifications::didWake, [&] { ++late; });
+    ex.runUntilIdle();
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(late, 0);
 }
