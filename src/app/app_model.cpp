@@ -41,11 +41,11 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
     m_appearance = parseAppAppearance(defaults.stringValue(keys::appearance).value_or(QString()))
                        .value_or(AppAppearance::system);
     if (!defaults.boolValue(keys::hasLaunchedBefore))
-        defaults.setValue(keys::onboardingPending, true);
+        writeSetting(keys::onboardingPending, true);
     const bool pending = defaults.boolValue(keys::onboardingPending);
     m_presentsSettingsOnLaunch = !pending && !m_services.platform.accessibility.isProcessTrusted();
     m_needsOnboarding = pending;
-    defaults.setValue(keys::hasLaunchedBefore, true);
+    writeSetting(keys::hasLaunchedBefore, true);
     watchStatusInputs();
 }
 
@@ -81,14 +81,14 @@ void AppModel::setTholmEnabled(bool enabled) {
         return;
     m_isTholmEnabled = enabled;
     Q_EMIT isTholmEnabledChanged();
-    m_services.defaults.setValue(keys::tholmEnabled, enabled);
+    writeSetting(keys::tholmEnabled, enabled);
     reconcile(true, seconds(0.3));
 }
 
 void AppModel::setRemembersDockStyle(bool remembers) {
     const bool changed = remembers != m_remembersDockStyle;
     m_remembersDockStyle = remembers;
-    m_services.defaults.setValue(keys::remembersDockStyle, remembers);
+    writeSetting(keys::remembersDockStyle, remembers);
     if (changed)
         Q_EMIT remembersDockStyleChanged();
 }
@@ -96,7 +96,7 @@ void AppModel::setRemembersDockStyle(bool remembers) {
 void AppModel::setAppearance(AppAppearance appearance) {
     const bool changed = appearance != m_appearance;
     m_appearance = appearance;
-    m_services.defaults.setValue(keys::appearance, rawValue(appearance));
+    writeSetting(keys::appearance, rawValue(appearance));
     m_services.application.setAppearance(appearanceName(appearance));
     if (changed)
         Q_EMIT appearanceChanged();
@@ -108,7 +108,7 @@ AppearanceName AppModel::appearanceNameOf(AppAppearance appearance) {
 
 void AppModel::completeOnboarding() {
     setNeedsOnboarding(false);
-    m_services.defaults.remove(keys::onboardingPending);
+    removeSetting(keys::onboardingPending);
 }
 
 void AppModel::setLaunchAtLogin(bool enabled) {
@@ -133,10 +133,6 @@ void AppModel::forgetSetup(const QUuid& id) {
     std::erase_if(m_setups, [&](const DisplaySetup& s) { return s.id == id; });
     Q_EMIT setupsChanged();
     saveSetups();
-}
-
-void AppModel::saveSetups() {
-    m_store.save(m_setups);
 }
 
 DisplaySetup* AppModel::activeSetupInPlace() {

@@ -34,6 +34,15 @@
 
 namespace plenthorn {
 
+// What the user changed that could not be saved yet, each with the failure's description.
+struct UnsavedChanges {
+    std::optional<QString> setups;
+    std::optional<QString> settings;
+
+    bool any() const { return setups || settings; }
+    friend bool operator==(const UnsavedChanges&, const UnsavedChanges&) = default;
+};
+
 // What the model is built with; the entry (or a test) chooses every implementation.
 struct AppModelServices {
     Platform platform;
@@ -68,6 +77,8 @@ public:
     AppAppearance appearance() const { return m_appearance; }
     bool needsOnboarding() const { return m_needsOnboarding; }
     bool presentsSettingsOnLaunch() const { return m_presentsSettingsOnLaunch; }
+    // Kept in memory and tried again until saved; empty while everything is saved.
+    const UnsavedChanges& unsaved() const { return m_unsaved; }
 
     // Settings with side effects.
     void setTholmEnabled(bool enabled);
@@ -129,6 +140,7 @@ Q_SIGNALS:
     void remembersDockStyleChanged();
     void appearanceChanged();
     void needsOnboardingChanged();
+    void unsavedChanged();
 
 private:
     friend class AppModelPeer; // tests only
@@ -177,6 +189,13 @@ private:
     bool dockIsAway();
     void serveHeldEnforcement();
     Async<bool> moveDock(DisplayInfo target, DockEdge edge, bool force);
+    void writeSetting(const QString& key, const QVariant& value);
+    void removeSetting(const QString& key);
+    void readSettingsSaveState();
+    void setUnsaved(UnsavedChanges unsaved);
+    void scheduleSaveRetry();
+    void retrySaves();
+    void saveBeforeQuit();
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
     Async<void> relaunchTask(std::int32_t pid);
 
@@ -237,6 +256,9 @@ private:
     bool m_restartUnderway = false;
     std::optional<DockStyle> m_styleChosenDuringRestart;
     int m_movesStarted = 0;
+    UnsavedChanges m_unsaved;
+    TaskHandle m_saveRetryTask;
+    Duration m_saveRetryDelay = seconds(5);
 };
 
 } // namespace plenthorn

@@ -19,9 +19,12 @@ void AppModel::start() {
     installObservers();
     if (!m_isTrusted)
         startPermissionTimer(seconds(1.0));
+    if (m_unsaved.any())
+        scheduleSaveRetry();
 }
 
 void AppModel::stop() {
+    saveBeforeQuit();
     m_edgeGuard.stop();
     if (m_isMaskingWithAutohide)
         unmaskDock();
@@ -126,6 +129,7 @@ void AppModel::refreshStatus() {
     setSeparateSpaces(m_services.dockSystem.displaysHaveSeparateSpaces());
     m_hotCorners = m_services.dockSystem.hotCorners();
     readLoginItemStatus();
+    readSettingsSaveState();
     syncDockStyle();
     const auto dock = locateDock(m_dockStyle.edge);
     setDockDisplayID(dock ? std::optional<DisplayId>(dock->id) : std::nullopt);

@@ -62,6 +62,11 @@ MenuPanel::MenuPanel(ViewServices services, QWidget* parent) : QWidget(parent), 
     column->setSpacing(0);
     column->addWidget(buildHeader());
     column->addWidget(m_permission = buildPermissionNotice());
+    m_unsaved = new UnsavedNotice(m_services.model, this);
+    m_unsaved->setContentsMargins(14, 0, 14, 12);
+    column->addWidget(m_unsaved);
+    // It shows and hides itself; the window's size is told (see refresh).
+    connect(&m_services.model, &AppModel::unsavedChanged, this, [this] { updateGeometry(); });
     m_bannerBox = new QWidget(this);
     auto* bannerLayout = new QVBoxLayout(m_bannerBox);
     bannerLayout->setContentsMargins(10, 0, 10, 8);

@@ -1,8 +1,9 @@
 #pragma once
 // The content of the window under the menu-bar icon: the status with the on/off switch, the
-// permission notice, the update banner, the display arrangement with the active setup's name and
-// edge picker, and the command rows. Every value comes from the model and the updater, every change
-// goes through their operations; the panel keeps no state of its own and redraws on their signals.
+// permission notice, the notice of changes not saved, the update banner, the display arrangement with the
+// active setup's name and edge picker, and the command rows. Every value comes from the model and the
+// updater, every change goes through their operations; the panel keeps no state of its own and redraws on
+// their signals.
 #include "app/app_model.h"
 #include "app/updater.h"
 #include "engine/wallpapers.h"
@@ -29,6 +30,7 @@ class DisplayArrangementView;
 class DockContents;
 class EdgePicker;
 class MenuRowButton;
+class UnsavedNotice;
 class UpdateBanner;
 
 // What the arrangement miniature shows, from the model.
@@ -56,6 +58,7 @@ public:
     QWidget* permissionNotice() const { return m_permission; }
     QLabel* permissionMessage() const { return m_permissionMessage; }
     QPushButton* grantButton() const { return m_grant; }
+    UnsavedNotice* unsavedNotice() const { return m_unsaved; }
     UpdateBanner* updateBanner() const { return m_banner; }
     DisplayArrangementView* arrangementView() const { return m_arrangement; }
     QWidget* setupRow() const { return m_setupRow; }
@@ -93,6 +96,7 @@ private:
     QWidget* m_permission = nullptr;
     QLabel* m_permissionMessage = nullptr;
     QPushButton* m_grant = nullptr;
+    UnsavedNotice* m_unsaved = nullptr;
     QWidget* m_bannerBox = nullptr;
     UpdateBanner* m_banner = nullptr;
     DisplayArrangementView* m_arrangement = nullptr;

@@ -171,4 +171,29 @@ SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
     connect(m_openPane, &QPushButton::clicked, this, [&urls] { openDesktopAndDockPane(urls); });
 }
 
+UnsavedNotice::UnsavedNotice(AppModel& model, QWidget* parent)
+    : NoticeCard(QStringLiteral("exclamationmark"), systemColour::orange(), tr("Changes not saved yet"), {},
+                 {}, parent),
+      m_model(model) {
+    connect(&model, &AppModel::unsavedChanged, this, &UnsavedNotice::follow);
+    follow();
+}
+
+void UnsavedNotice::follow() {
+    setMessage(message(m_model.unsaved()));
+    setVisible(m_model.unsaved().any());
+}
+
+// The errors come from the system: bounded, on one line each, breakable anywhere in a long path.
+QString UnsavedNotice::message(const UnsavedChanges& unsaved) {
+    const auto reason = [](const QString& error) { return breakableText(boundedLine(error, 200)); };
+    QStringList sentences;
+    if (unsaved.setups)
+        sentences << tr("Your setups could not be saved (%1).").arg(reason(*unsaved.setups));
+    if (unsaved.settings)
+        sentences << tr("Your settings could not be saved (%1).").arg(reason(*unsaved.settings));
+    sentences << tr("Plenthorn keeps your changes and tries again.");
+    return sentences.join(QLatin1Char(' '));
+}
+
 } // namespace plenthorn

@@ -1,6 +1,7 @@
 #pragma once
 // A card with a coloured symbol tile, a title, a wrapping explanation and a row of buttons, and the
-// two fixed cards built on it: the missing pointer permission and separate Spaces being off.
+// cards built on it: the missing pointer permission, separate Spaces being off, and changes that
+// could not be saved.
 #include "app/app_model.h"
 #include "platform/platform.h"
 
@@ -56,6 +57,20 @@ public:
 
 private:
     QPushButton* m_openPane;
+};
+
+// Says what could not be saved and why, and that it is tried again; shown only while anything the
+// user changed is not saved.
+class UnsavedNotice : public NoticeCard {
+    Q_OBJECT
+public:
+    // Made inside its parent: it shows and hides itself.
+    UnsavedNotice(AppModel& model, QWidget* parent);
+    static QString message(const UnsavedChanges& unsaved);
+
+private:
+    void follow();
+    AppModel& m_model;
 };
 
 // The prominent bordered button: filled with the accent colour; `small` is the small control size.

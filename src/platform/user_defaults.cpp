@@ -74,10 +74,12 @@ std::optional<QVariant> MemoryUserDefaults::value(const QString& key) const {
 
 void MemoryUserDefaults::setValue(const QString& key, const QVariant& value) {
     m_stored.insert(key, value);
+    wrote();
 }
 
 void MemoryUserDefaults::remove(const QString& key) {
     m_stored.remove(key);
+    wrote();
 }
 
 void MemoryUserDefaults::registerDefaults(const QVariantMap& defaults) {

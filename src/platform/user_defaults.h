@@ -19,6 +19,10 @@ public:
     virtual void remove(const QString& key) = 0;
     // Defaults used while a key is absent; never written to storage.
     virtual void registerDefaults(const QVariantMap& defaults) = 0;
+    // Why what was written has not all reached storage (it is still read back); none once it has.
+    virtual std::optional<QString> saveFailure() const = 0;
+    // Writes to storage again what has not reached it; saveFailure() then tells whether it did.
+    virtual void saveAgain() = 0;
 
     // A Boolean read as the platform's defaults read one: true for a Boolean true, a number other
     // than 0, and a text "true" or "yes" in any case or of such a number ("1", "2", "-1", "0.5"),
@@ -35,12 +39,23 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     void registerDefaults(const QVariantMap& defaults) override;
+    std::optional<QString> saveFailure() const override { return m_saveFailure; }
+    void saveAgain() override {
+        if (m_saveFailure)
+            m_saveFailure = m_failingStorage;
+    }
     // Only what was written, without registered defaults.
     const QVariantMap& stored() const { return m_stored; }
+    // For tests: while set, no write reaches storage, for this reason.
+    void failSaves(std::optional<QString> reason) { m_failingStorage = std::move(reason); }
 
 private:
+    void wrote() { m_saveFailure = m_failingStorage; }
+
     QVariantMap m_stored;
     QVariantMap m_registered;
+    std::optional<QString> m_failingStorage;
+    std::optional<QString> m_saveFailure;
 };
 
 } // namespace plenthorn

@@ -1,5 +1,6 @@
 #include "windows/settings_window.h"
 
+#include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
 #include "menubar/symbol_tile.h"
 #include "windows/about_page.h"
@@ -57,6 +58,9 @@ SettingsWindow::SettingsWindow(ViewServices& context, SettingsNavigation& naviga
     m_title->setFont(textFont(TextRole::title3, m_title->font(), QFont::Bold));
     m_title->setContentsMargins(20, 0, 20, 4);
     detail->addWidget(m_title);
+    m_unsaved = new UnsavedNotice(context.model, this);
+    m_unsaved->setContentsMargins(20, 0, 20, 8);
+    detail->addWidget(m_unsaved);
     m_pages = new QStackedWidget(this);
     for (SettingsPage page : allSettingsPages)
         m_pages->addWidget(makePage(page, context, this));

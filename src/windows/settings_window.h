@@ -29,6 +29,8 @@ public:
 
     QListWidget* sidebar() const { return m_sidebar; }
     QLabel* pageTitle() const { return m_title; }
+    // Above every page while changes are not saved.
+    QWidget* unsavedNotice() const { return m_unsaved; }
     // The page shown now, and the page widget of each page.
     QWidget* currentPage() const;
     QWidget* page(SettingsPage page) const;
@@ -53,6 +55,7 @@ private:
     QListWidget* m_sidebar;
     QLabel* m_title;
     QStackedWidget* m_pages;
+    QWidget* m_unsaved;
     std::vector<QMetaObject::Connection> m_refreshes;
     KeyWindowWatch m_keyWindow;
 };

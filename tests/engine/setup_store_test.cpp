@@ -449,13 +449,21 @@ TEST(SetupStoreOnDisk, CreatesTheFoldersAndKeepsSetupsThere) {
     EXPECT_THAT(disk.log.records(), ::testing::IsEmpty());
 }
 
-TEST(SetupStoreOnDisk, AFileWhereTheFolderShouldBeFailsTheSave) {
+// A regular file where the folder should be fails the save even for root; once it is gone, the
+// same list is saved.
+TEST(SetupStoreOnDisk, AFileWhereTheFolderShouldBeFailsTheSaveUntilItIsGone) {
     OnDisk disk;
     disk.write("missing/share/Plenthorn", "in the way");
     EXPECT_THAT(disk.store.load(), ::testing::IsEmpty());
-    disk.store.save(goldenSetups());
-    EXPECT_THAT(lines(disk.log.messages()), ElementsAre(StartsWith("Could not save setups: ")));
+    const auto failure = disk.store.save(goldenSetups());
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_THAT(failure->toStdString(), ::testing::HasSubstr("is not a folder"));
+    EXPECT_THAT(lines(disk.log.messages()), ElementsAre("Could not save setups: " + failure->toStdString()));
     EXPECT_EQ(disk.read("missing/share/Plenthorn"), "in the way");
+
+    ASSERT_TRUE(QFile::remove(disk.path("missing/share/Plenthorn")));
+    EXPECT_EQ(disk.store.save(goldenSetups()), std::nullopt);
+    EXPECT_EQ(disk.read("missing/share/Plenthorn/Setups.json"), readGolden("setups-golden.json"));
 }
 
 TEST(SetupStoreOnDisk, SetsAsideAnUndecodableFile) {

@@ -9,6 +9,7 @@
 #include "menubar/edge_picker.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
+#include "menubar/notice_card.h"
 #include "menubar/update_banner.h"
 
 #include <QAbstractButton>
@@ -288,6 +289,56 @@ TEST_F(MenuPanelTest, TabReachesEachTileAndSpaceOrReturnTholmsTheDockThere) {
     EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-1");
     EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(1));
     p.setParent(nullptr);
+}
+
+// Fail, fail, succeed: the notice says what was not saved and why while it is not, then goes; the
+// file ends with the newest list.
+TEST_F(MenuPanelTest, AChangeThatCouldNotBeSavedIsShownUntilARetrySavesIt) {
+    MenuPanel& p = open();
+    p.show();
+    UnsavedNotice* notice = p.unsavedNotice();
+    EXPECT_FALSE(notice->isVisible());
+    const QUuid active = *w.model->activeSetupID();
+    w.desktop.files().failOperation(
+        sim::MemoryFiles::Operation::replace,
+        QStringLiteral("/home/user/.local/share/Plenthorn: No space left on device"));
+    w.model->renameSetup(active, QStringLiteral("Desk"));
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("Changes not saved yet"));
+    EXPECT_EQ(
+        notice->messageLabel()->text().remove(QChar(0x200B)),
+        QStringLiteral("Your setups could not be saved (/home/user/.local/share/Plenthorn: No space left "
+                       "on device). Plenthorn keeps your changes and tries again."));
+    EXPECT_EQ(notice->messageLabel()->textFormat(), Qt::PlainText);
+    w.executor.advance(seconds(5));
+    w.model->renameSetup(active, QStringLiteral("Desk 2"));
+    EXPECT_TRUE(notice->isVisible());
+    p.adjustSize();
+    const QImage shown = p.grab().toImage();
+    saveRender(shown, "panel-unsaved");
+    EXPECT_EQ(shown.width(), 320);
+    const QLabel* message = notice->messageLabel();
+    EXPECT_LE(message->mapTo(&p, QPoint(message->width(), 0)).x(), p.width() - 14) << "inside the padding";
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "every line shown";
+
+    w.desktop.files().clearFailures();
+    w.executor.advance(seconds(10));
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(w.savedSetups().front().customName, QStringLiteral("Desk 2"));
+}
+
+TEST(UnsavedNotice, SaysWhatWasNotSavedWithEachErrorBounded) {
+    const QString longPath = QStringLiteral("/x") + QString(5000, u'y');
+    const QString both =
+        UnsavedNotice::message({QStringLiteral("disk full"), longPath}).remove(QChar(0x200B));
+    EXPECT_TRUE(
+        both.startsWith(QStringLiteral("Your setups could not be saved (disk full). Your settings could "
+                                       "not be saved (/xyyy")));
+    EXPECT_TRUE(both.endsWith(QStringLiteral("…). Plenthorn keeps your changes and tries again.")));
+    EXPECT_LT(both.size(), 400);
+    EXPECT_EQ(UnsavedNotice::message({std::nullopt, QStringLiteral("two\nlines")}),
+              QStringLiteral("Your settings could not be saved (two lines). Plenthorn keeps your changes and "
+                             "tries again."));
 }
 
 TEST_F(MenuPanelTest, RendersTheStates) {

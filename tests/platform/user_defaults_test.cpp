@@ -67,13 +67,41 @@ TEST_F(SettingsFile, AFailedSaveIsLoggedAndTheNextWriteSavesItToo) {
         defaults.remove(QStringLiteral("Absent")); // nothing to rewrite, nothing to report
     }
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Could not save the setting Name in %1").arg(path())});
+    EXPECT_EQ(defaults.saveFailure(), path() + QStringLiteral(": the file could not be written"));
     EXPECT_EQ(fileContent(), saved) << "the file is left as it was";
     EXPECT_EQ(defaults.stringValue(QStringLiteral("Name")), QString(4000, u'n')) << "kept for this run";
 
     defaults.setValue(tholmEnabled, false);
     EXPECT_EQ(errors().size(), 1) << "a save that works is not reported";
+    EXPECT_EQ(defaults.saveFailure(), std::nullopt);
     host::SettingsUserDefaults reopened(m_log, path());
     EXPECT_EQ(reopened.stringValue(QStringLiteral("Name")), QString(4000, u'n'));
+    EXPECT_FALSE(reopened.boolValue(tholmEnabled));
+}
+
+// A regular file where the settings folder should be fails every write even for root; the values are
+// kept, the failure says why, and once the file is gone saveAgain() writes them all.
+TEST_F(SettingsFile, AWriteThatFailedIsSavedAgainOnceThePathWorks) {
+    const QString blocker = QFileInfo(path()).path() + QStringLiteral("/Plenthorn");
+    const QString settings = blocker + QStringLiteral("/Plenthorn.conf");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    host::SettingsUserDefaults defaults(m_log, settings);
+    EXPECT_EQ(defaults.saveFailure(), std::nullopt);
+    defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+    defaults.setValue(tholmEnabled, false);
+    EXPECT_EQ(defaults.saveFailure(), blocker + QStringLiteral(" is not a folder"));
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
+    defaults.saveAgain();
+    EXPECT_TRUE(defaults.saveFailure().has_value());
+
+    ASSERT_TRUE(QFile::remove(blocker));
+    defaults.saveAgain();
+    EXPECT_EQ(defaults.saveFailure(), std::nullopt);
+    host::SettingsUserDefaults reopened(m_log, settings);
+    EXPECT_EQ(reopened.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
     EXPECT_FALSE(reopened.boolValue(tholmEnabled));
 }
 

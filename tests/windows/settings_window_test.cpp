@@ -1,3 +1,4 @@
+#include "view_check.h"
 #include "window_fixture.h"
 #include "windows/about_page.h"
 #include "windows/dock_page.h"
@@ -37,6 +38,29 @@ TEST(SettingsNavigation, NotifiesOnlyOnAChange) {
     EXPECT_EQ(changes, 0);
     navigation.setPage(SettingsPage::about);
     EXPECT_EQ(changes, 1);
+}
+
+// A setting that did not reach its file is shown above every page until a retry saves it.
+TEST_F(WindowTest, ASettingNotSavedIsShownOnEveryPageUntilSaved) {
+    SettingsNavigation navigation;
+    SettingsWindow window(*w.context, navigation);
+    window.show();
+    EXPECT_FALSE(window.unsavedNotice()->isVisible());
+    const QString reason = QStringLiteral("/home/user/.config/Plenthorn is not a folder");
+    w.defaults.failSaves(reason);
+    w.model->setAppearance(AppAppearance::dark);
+    for (SettingsPage page : allSettingsPages) {
+        navigation.setPage(page);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(window.unsavedNotice()->isVisible()) << rawValue(page).toStdString();
+        for (const TextFault& fault : textFaults(&window, {.outsideTexts = {reason}}))
+            ADD_FAILURE() << rawValue(page).toStdString() << ": " << fault.message.toStdString();
+    }
+    EXPECT_LE(window.unsavedNotice()->geometry().bottom(), window.height());
+    w.defaults.failSaves(std::nullopt);
+    w.executor.advance(seconds(5));
+    EXPECT_FALSE(window.unsavedNotice()->isVisible());
+    EXPECT_EQ(w.defaults.stored().value(QStringLiteral("Appearance")), QStringLiteral("dark"));
 }
 
 TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopened) {

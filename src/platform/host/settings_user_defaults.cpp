@@ -5,6 +5,25 @@
 
 namespace plenthorn::host {
 
+namespace {
+
+// QSettings tells only that writing failed; name the usual causes it leaves unsaid.
+QString writeFailureReason(const QString& path) {
+    if (const QFileInfo file(path); file.exists() && !file.isWritable())
+        return path + QStringLiteral(" cannot be written to");
+    for (QFileInfo info(QFileInfo(path).absolutePath()); !info.isRoot();
+         info = QFileInfo(info.absolutePath())) {
+        if (info.exists() && !info.isDir())
+            return info.absoluteFilePath() + QStringLiteral(" is not a folder");
+        if (info.isDir())
+            return info.isWritable() ? path + QStringLiteral(": the file could not be written")
+                                     : info.absoluteFilePath() + QStringLiteral(" cannot be written to");
+    }
+    return path + QStringLiteral(": the file could not be written");
+}
+
+} // namespace
+
 SettingsUserDefaults::SettingsUserDefaults(LogSink& log) : SettingsUserDefaults(log, defaultPath()) {}
 
 SettingsUserDefaults::SettingsUserDefaults(LogSink& log, QString path)
@@ -53,9 +72,26 @@ std::optional<QVariant> SettingsUserDefaults::value(const QString& key) const {
 template <typename Change> void SettingsUserDefaults::write(const QString& key, Change change) {
     QSettings writer(m_path, QSettings::IniFormat);
     change(writer);
-    writer.sync();
-    if (writer.status() != QSettings::NoError)
+    if (!sync(writer))
         m_logger.error(QStringLiteral("Could not save the setting %1 in %2").arg(key, m_path));
+}
+
+bool SettingsUserDefaults::sync(QSettings& writer) {
+    writer.sync();
+    if (writer.status() == QSettings::NoError) {
+        m_saveFailure.reset();
+        return true;
+    }
+    m_saveFailure = writeFailureReason(m_path);
+    return false;
+}
+
+void SettingsUserDefaults::saveAgain() {
+    if (!m_settings || !m_saveFailure)
+        return;
+    QSettings writer(m_path, QSettings::IniFormat);
+    if (!sync(writer))
+        m_logger.error(QStringLiteral("Could not save the settings in %1").arg(m_path));
 }
 
 void SettingsUserDefaults::setValue(const QString& key, const QVariant& value) {

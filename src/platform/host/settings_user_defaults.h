@@ -1,7 +1,8 @@
 #pragma once
 // User defaults in the host's settings file (QSettings' INI text, where Qt keeps the native settings
 // of "Plenthorn"). A write that does not reach the file, and a file that cannot be read, are logged
-// under "UserDefaults"; an unreadable file is never written, its settings live for this run only.
+// under "UserDefaults"; a write that failed is kept and saved again with the next write or by
+// saveAgain(). An unreadable file is never written, its settings live for this run only.
 #include "platform/log.h"
 #include "platform/user_defaults.h"
 
@@ -24,11 +25,15 @@ public:
     void setValue(const QString& key, const QVariant& value) override;
     void remove(const QString& key) override;
     void registerDefaults(const QVariantMap& defaults) override;
+    std::optional<QString> saveFailure() const override { return m_saveFailure; }
+    void saveAgain() override;
 
 private:
     void open();
     std::optional<QVariant> stored(const QString& key) const;
     template <typename Change> void write(const QString& key, Change change);
+    // Writes Qt's view of the file (with every change not saved yet) to disk; true when it got there.
+    bool sync(QSettings& writer);
 
     Logger m_logger;
     QString m_path;
@@ -36,6 +41,7 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QVariantMap m_unsaved;
     QVariantMap m_registered;
+    std::optional<QString> m_saveFailure;
 };
 
 } // namespace plenthorn::host

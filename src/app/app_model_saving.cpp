@@ -1,0 +1,84 @@
+// Saving what the user changed: the setups to their file, the settings to the user defaults. What
+// could not be saved is kept, shown, and tried again: after a pause that doubles from 5 s up to
+// 5 min, at the next change, and once more at quit.
+#include "app/app_model.h"
+
+#include <algorithm>
+
+namespace plenthorn {
+
+namespace {
+constexpr Duration firstRetry = seconds(5);
+constexpr Duration longestRetry = seconds(300);
+} // namespace
+
+void AppModel::saveSetups() {
+    UnsavedChanges unsaved = m_unsaved;
+    unsaved.setups = m_store.save(m_setups);
+    setUnsaved(std::move(unsaved));
+}
+
+void AppModel::writeSetting(const QString& key, const QVariant& value) {
+    m_services.defaults.setValue(key, value);
+    readSettingsSaveState();
+}
+
+void AppModel::removeSetting(const QString& key) {
+    m_services.defaults.remove(key);
+    readSettingsSaveState();
+}
+
+// Also after writes of others (the updater's) to the same defaults.
+void AppModel::readSettingsSaveState() {
+    UnsavedChanges unsaved = m_unsaved;
+    unsaved.settings = m_services.defaults.saveFailure();
+    setUnsaved(std::move(unsaved));
+}
+
+void AppModel::setUnsaved(UnsavedChanges unsaved) {
+    if (!unsaved.any()) {
+        m_saveRetryTask.cancel();
+        m_saveRetryTask = TaskHandle();
+        m_saveRetryDelay = firstRetry;
+    } else if (m_started) {
+        scheduleSaveRetry();
+    }
+    if (unsaved == m_unsaved)
+        return;
+    m_unsaved = std::move(unsaved);
+    Q_EMIT unsavedChanged();
+}
+
+// One retry waits at a time; each one armed waits twice as long as the one before.
+void AppModel::scheduleSaveRetry() {
+    if (m_saveRetryTask)
+        return;
+    const Duration delay = m_saveRetryDelay;
+    m_saveRetryDelay = std::min(m_saveRetryDelay * 2, longestRetry);
+    m_saveRetryTask =
+        spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
+            co_await sleepFor(delay);
+            const bool cancelled = co_await isTaskCancelled();
+            if (cancelled || !weak.isAlive())
+                co_return;
+            m_saveRetryTask = TaskHandle(); // a failure now arms the next retry
+            retrySaves();
+        });
+}
+
+void AppModel::retrySaves() {
+    if (m_unsaved.setups)
+        saveSetups();
+    if (m_unsaved.settings) {
+        m_services.defaults.saveAgain();
+        readSettingsSaveState();
+    }
+}
+
+void AppModel::saveBeforeQuit() {
+    if (m_unsaved.any())
+        retrySaves();
+    m_saveRetryTask.cancel();
+}
+
+} // namespace plenthorn

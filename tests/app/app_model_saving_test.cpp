@@ -1,0 +1,114 @@
+// What could not be saved is kept, shown and tried again: after 5 s, then twice as long each time up
+// to 5 min, at the next change, and once more at quit; it stops showing once a save works.
+#include "app/model_fixture.h"
+
+#include <gmock/gmock.h>
+
+using namespace plenthorn;
+using namespace plenthorn::testing;
+using Operation = sim::MemoryFiles::Operation;
+
+namespace {
+
+class SavingTest : public ModelTest {
+protected:
+    sim::MemoryFiles& files() { return w.desktop.files(); }
+    QUuid active() const { return *w.model->activeSetupID(); }
+    std::optional<QString> savedName() { return w.savedSetups().front().customName; }
+};
+
+} // namespace
+
+TEST_F(SavingTest, AFailedSetupsSaveShowsUntilARetryWritesTheNewestList) {
+    AppModel& m = w.started();
+    int changes = 0;
+    QObject::connect(&m, &AppModel::unsavedChanged, [&] { ++changes; });
+    files().failOperation(Operation::replace, QStringLiteral("No space left on device"));
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    EXPECT_EQ(m.setups().front().customName, QStringLiteral("Desk")) << "the list is kept as it is";
+    EXPECT_EQ(m.unsaved().setups, QStringLiteral("No space left on device"));
+    EXPECT_EQ(changes, 1);
+
+    w.executor.advance(seconds(5));                    // the first retry fails too
+    m.renameSetup(active(), QStringLiteral("Desk 2")); // so does the next change
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(savedName(), std::nullopt);
+
+    files().clearFailures();
+    w.executor.advance(seconds(9.9));
+    EXPECT_TRUE(m.unsaved().any()) << "the second retry waits 10 s";
+    w.executor.advance(seconds(0.1));
+    EXPECT_FALSE(m.unsaved().any());
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(savedName(), QStringLiteral("Desk 2"));
+    EXPECT_THAT(w.log.messages(QStringLiteral("SetupStore"), LogLevel::error),
+                ::testing::Each(QStringLiteral("Could not save setups: No space left on device")));
+}
+
+// 5, 10, 20, 40, 80, 160, 300, 300 s; a save that works starts again at 5 s.
+TEST_F(SavingTest, RetriesBackOffToFiveMinutesAndStartOverAfterASuccess) {
+    AppModel& m = w.started();
+    files().failOperation(Operation::createFolders, QStringLiteral("read-only file system"));
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    const int before = static_cast<int>(w.log.messages(QStringLiteral("SetupStore")).size());
+    const auto failuresAfter = [&](double s) {
+        w.executor.advance(seconds(s));
+        return static_cast<int>(w.log.messages(QStringLiteral("SetupStore")).size()) - before;
+    };
+    int expected = 0;
+    for (const double wait : {5, 10, 20, 40, 80, 160, 300, 300}) {
+        EXPECT_EQ(failuresAfter(wait - 0.01), expected) << wait;
+        EXPECT_EQ(failuresAfter(0.01), ++expected) << wait;
+    }
+    files().clearFailures();
+    w.executor.advance(seconds(300));
+    EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+
+    files().failOperation(Operation::replace, QStringLiteral("disk full"));
+    m.renameSetup(active(), QStringLiteral("Office"));
+    files().clearFailures();
+    w.executor.advance(seconds(5));
+    EXPECT_EQ(savedName(), QStringLiteral("Office"));
+}
+
+TEST_F(SavingTest, WhatIsStillUnsavedIsTriedOnceMoreAtQuit) {
+    AppModel& m = w.started();
+    files().failOperation(Operation::replace, QStringLiteral("disk full"));
+    w.defaults.failSaves(QStringLiteral("Plenthorn.conf is not a folder"));
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    m.setAppearance(AppAppearance::dark);
+    EXPECT_EQ(m.unsaved().settings, QStringLiteral("Plenthorn.conf is not a folder"));
+    files().clearFailures();
+    w.defaults.failSaves(std::nullopt);
+    m.stop();
+    EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+    EXPECT_FALSE(m.unsaved().any());
+}
+
+// Settings that did not reach their file are written again with the next setting, or by the retry.
+TEST_F(SavingTest, AFailedSettingShowsUntilItIsSaved) {
+    AppModel& m = w.started();
+    w.defaults.failSaves(QStringLiteral("read-only"));
+    m.setTholmEnabled(false);
+    EXPECT_EQ(m.unsaved().settings, QStringLiteral("read-only"));
+    EXPECT_FALSE(m.unsaved().setups);
+    w.executor.advance(seconds(5));
+    EXPECT_TRUE(m.unsaved().any());
+    w.defaults.failSaves(std::nullopt);
+    m.setRemembersDockStyle(false);
+    EXPECT_FALSE(m.unsaved().any());
+    EXPECT_EQ(w.defaults.stored().value(QStringLiteral("TholmEnabled")), false);
+}
+
+// A failure while the model is made (the first-launch keys) shows from the start and is retried.
+TEST_F(SavingTest, ASettingThatFailedBeforeTheStartIsRetriedOnceStarted) {
+    w.defaults.failSaves(QStringLiteral("read-only"));
+    AppModel& m = w.make();
+    EXPECT_EQ(m.unsaved().settings, QStringLiteral("read-only"));
+    w.defaults.failSaves(std::nullopt);
+    w.executor.advance(seconds(60));
+    EXPECT_TRUE(m.unsaved().any()) << "nothing runs before the start";
+    m.start();
+    w.executor.advance(seconds(5));
+    EXPECT_FALSE(m.unsaved().any());
+}
