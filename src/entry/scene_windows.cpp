@@ -27,6 +27,8 @@ bool SceneWindows::open(const QString& id) {
         return false;
     }
     QWidget* window = it->second.window ? it->second.window.data() : make(it->second);
+    // show() leaves a minimized window in the Dock, where the user asking for it would not see it.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

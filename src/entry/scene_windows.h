@@ -1,8 +1,8 @@
 #pragma once
 // The application's single windows by identifier. Each is made by its scene's factory when first
-// opened, then shown and raised again on every open; closing only hides it (a window that deletes
-// itself on close is made anew at the next open). Nothing about them is saved, so no window comes
-// back at the next launch unless the launch rules open it.
+// opened, then shown (brought back if minimized), raised and activated again on every open; closing
+// only hides it (a window that deletes itself on close is made anew at the next open). Nothing about
+// them is saved, so no window comes back at the next launch unless the launch rules open it.
 #include "platform/log.h"
 
 #include <QObject>

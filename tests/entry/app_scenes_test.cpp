@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <gmock/gmock.h>
 
 // QEvent lets a class of this name (the one Qt's own test library uses) mark an event as coming from
@@ -128,6 +129,36 @@ TEST(AppScenes, RequestsOpenEachWindowOnceAndBringTheOpenOneForward) {
     w.desktop.notifications().post(notifications::openOnboardingRequested);
     w.executor.runUntilIdle();
     EXPECT_EQ(w.shown(windowID::welcome), welcome);
+}
+
+// "Settings…" and its shortcut bring a minimized settings window back, not only leave it in the Dock.
+TEST(AppScenes, SettingsBringsAMinimizedSettingsWindowBack) {
+    ScenesWorld w(onboarded, true);
+    w.desktop.notifications().post(notifications::openSettingsRequested);
+    w.executor.runUntilIdle();
+    QWidget* settings = w.shown(windowID::settings);
+    ASSERT_NE(settings, nullptr);
+    MenuPanel& panel = w.scenes->menuBar().panel();
+    QShortcut* shortcut = nullptr;
+    for (QShortcut* s : panel.findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::CTRL | Qt::Key_Comma))
+            shortcut = s;
+    ASSERT_NE(shortcut, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"the command", [&] { panel.commandRow(MenuPanel::Command::settings)->click(); }},
+        {"the shortcut", [&] { Q_EMIT shortcut->activated(); }},
+    };
+    for (const auto& [name, open] : ways) {
+        settings->showMinimized();
+        ASSERT_TRUE(settings->isMinimized());
+        w.scenes->menuBar().showPanel();
+        const int activations = w.desktop.application().activations();
+        open();
+        EXPECT_FALSE(settings->isMinimized()) << name;
+        EXPECT_TRUE(settings->isVisible()) << name;
+        EXPECT_EQ(w.shown(windowID::settings), settings) << name;
+        EXPECT_GT(w.desktop.application().activations(), activations) << name;
+    }
 }
 
 TEST(AppScenes, DoneEndsOnboardingClosesTheWelcomeWindowAndDropsThePanelAMomentLater) {
