@@ -98,6 +98,7 @@ GeneralPage::GeneralPage(ViewServices& context, QWidget* parent) : QWidget(paren
     connectControls();
     refresh();
     refreshUpdates();
+    new RelativeDatesRefresh(*this, context.main, [this] { refreshUpdates(); });
 }
 
 QWidget* GeneralPage::loginSection() {

@@ -1,6 +1,7 @@
 #pragma once
 // The General page: launch at login, theme, per-setup appearance, software update and the two
-// permissions. No state of its own: it shows the model and the updater and calls them.
+// permissions. No state of its own: it shows the model and the updater and calls them; its "Last
+// checked" date is written again when it is shown and each minute while it is.
 #include "menubar/view_services.h"
 #include "windows/form_parts.h"
 

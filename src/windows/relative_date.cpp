@@ -1,6 +1,8 @@
 #include "windows/relative_date.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include <array>
 #include <cstdlib>
@@ -48,6 +50,25 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now) {
         return past ? tr("%1 ago").arg(amount) : tr("in %1").arg(amount);
     }
     return tr("now");
+}
+
+} // namespace plenthorn
+
+namespace plenthorn {
+
+RelativeDatesRefresh::RelativeDatesRefresh(QWidget& view, Executor& executor, std::function<void()> write)
+    : QObject(&view), m_executor(executor), m_write(std::move(write)) {
+    view.installEventFilter(this);
+}
+
+bool RelativeDatesRefresh::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        m_write();
+        m_timer = RepeatingTimer(m_executor, interval, seconds(1), [this] { m_write(); });
+    } else if (event->type() == QEvent::Hide) {
+        m_timer.invalidate();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace plenthorn

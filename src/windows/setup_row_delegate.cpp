@@ -94,9 +94,9 @@ SetupRowLayout setupRowLayout(const QRect& row, const SetupRowFonts& fonts, cons
     return l;
 }
 
-SetupRowDelegate::SetupRowDelegate(Executor& executor, const WallClock& clock, DockContents* dockContents,
-                                   Wallpapers* wallpapers, QWidget* parent)
-    : QStyledItemDelegate(parent), m_executor(executor), m_clock(clock), m_dockContents(dockContents),
+SetupRowDelegate::SetupRowDelegate(Executor& executor, DockContents* dockContents, Wallpapers* wallpapers,
+                                   QWidget* parent)
+    : QStyledItemDelegate(parent), m_executor(executor), m_dockContents(dockContents),
       m_wallpapers(wallpapers), m_thumbnails(thumbnailsKept), m_menuIcons(8) {
     if (dockContents)
         connect(dockContents, &DockContents::tilesChanged, this, &SetupRowDelegate::clearThumbnails);
@@ -162,13 +162,13 @@ void SetupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     p.fillPath(plate, withOpacity(palette.color(QPalette::WindowText), 0.045));
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
     p.drawImage(l.thumbnail.topLeft() + QPoint(5, 5), thumbnail(setup, ratio));
-    paintTexts(p, option, l, setup, isCurrent);
+    paintTexts(p, option, l, setup, isCurrent, index.data(SetupsListModel::useLineRole).toString());
     paintMenuButton(p, palette, l.menuButton);
     p.restore();
 }
 
 void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& option, const SetupRowLayout& l,
-                                  const DisplaySetup& setup, bool isCurrent) const {
+                                  const DisplaySetup& setup, bool isCurrent, const QString& use) const {
     const QPalette& palette = option.palette;
     const SetupRowFonts fonts = SetupRowFonts::from(option.font);
     const QColor text = palette.color(QPalette::WindowText);
@@ -191,7 +191,6 @@ void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& optio
                elidedLine(setupSummary(setup), QFontMetrics(fonts.summary), l.summary.width()));
     p.setFont(fonts.use);
     p.setPen(textColour(palette, TextColour::tertiary));
-    const QString use = setupUseLine(setup, isCurrent, m_clock.now());
     p.drawText(l.use, flags, elidedLine(use, QFontMetrics(fonts.use), l.use.width()));
 }
 

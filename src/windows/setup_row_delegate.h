@@ -46,10 +46,9 @@ QString elidedLine(const QString& text, const QFontMetrics& metrics, int width);
 class SetupRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // The sources draw the thumbnails; `dockContents` and `wallpapers` may be null.
-    // `clock` dates the "Last used" lines.
-    SetupRowDelegate(Executor& executor, const WallClock& clock, DockContents* dockContents,
-                     Wallpapers* wallpapers, QWidget* parent);
+    // The sources draw the thumbnails; `dockContents` and `wallpapers` may be null. The "Last used"
+    // lines are the list's, as it last wrote them.
+    SetupRowDelegate(Executor& executor, DockContents* dockContents, Wallpapers* wallpapers, QWidget* parent);
     ~SetupRowDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -79,11 +78,10 @@ private:
     };
     SetupRowLayout layoutFor(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintTexts(QPainter& p, const QStyleOptionViewItem& option, const SetupRowLayout& l,
-                    const DisplaySetup& setup, bool isCurrent) const;
+                    const DisplaySetup& setup, bool isCurrent, const QString& use) const;
     void paintMenuButton(QPainter& p, const QPalette& palette, const QRect& rect) const;
 
     Executor& m_executor;
-    const WallClock& m_clock;
     QPointer<DockContents> m_dockContents;
     QPointer<Wallpapers> m_wallpapers;
     mutable QCache<QUuid, Thumbnail> m_thumbnails;

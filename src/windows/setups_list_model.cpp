@@ -34,7 +34,7 @@ QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime&
 }
 
 SetupsListModel::SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent)
-    : QAbstractListModel(parent), m_model(model), m_clock(clock) {
+    : QAbstractListModel(parent), m_model(model), m_clock(clock), m_datesWrittenAt(clock.now()) {
     connect(&model, &AppModel::setupsChanged, this, &SetupsListModel::reorder);
     connect(&model, &AppModel::activeSetupIDChanged, this, &SetupsListModel::reorder);
     reorder();
@@ -58,12 +58,20 @@ QVariant SetupsListModel::data(const QModelIndex& index, int role) const {
         QStringList parts{boundedText(setup.displayName(), toolTipLimit)};
         if (current)
             parts << SetupsPage::tr("Current");
-        parts << setupSummary(setup) << setupUseLine(setup, current, m_clock.now());
+        parts << setupSummary(setup) << setupUseLine(setup, current, m_datesWrittenAt);
         return parts.join(QStringLiteral(", "));
     }
+    case useLineRole:
+        return setupUseLine(setup, isCurrent(index.row()), m_datesWrittenAt);
     default:
         return {};
     }
+}
+
+void SetupsListModel::writeDates() {
+    m_datesWrittenAt = m_clock.now();
+    if (!m_order.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::AccessibleTextRole, useLineRole});
 }
 
 const DisplaySetup& SetupsListModel::setupAt(int row) const {

@@ -14,12 +14,18 @@ namespace plenthorn {
 class SetupsListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
-    // `clock` dates the accessible text's "Last used"; both must outlive the list.
+    // The row's "In use now" or "Last used …" line.
+    static constexpr int useLineRole = Qt::UserRole;
+
+    // `clock` dates the "Last used" lines; both must outlive the list.
     SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // Display: the setup's name; tool tip: the name, bounded; accessible text: the whole row.
+    // Display: the setup's name; tool tip: the name, bounded; accessible text: the whole row; use line.
     QVariant data(const QModelIndex& index, int role) const override;
+    // Writes the "Last used" dates again, relative to the clock's now; until then they stay relative
+    // to when they were last written.
+    void writeDates();
 
     const DisplaySetup& setupAt(int row) const;
     bool isCurrent(int row) const;
@@ -30,6 +36,7 @@ private:
 
     const AppModel& m_model;
     const WallClock& m_clock;
+    QDateTime m_datesWrittenAt;
     std::vector<int> m_order; // positions in the model's list, in the page's order
 };
 

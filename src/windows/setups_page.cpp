@@ -3,6 +3,7 @@
 #include "menubar/literal_title.h"
 #include "menubar/text_style.h"
 #include "windows/form_parts.h"
+#include "windows/relative_date.h"
 #include "windows/setup_row_delegate.h"
 
 #include <QDialogButtonBox>
@@ -73,8 +74,7 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_rows);
-    m_delegate = new SetupRowDelegate(context.main, context.wallClock, &context.dockContents,
-                                      &context.wallpapers, m_list);
+    m_delegate = new SetupRowDelegate(context.main, &context.dockContents, &context.wallpapers, m_list);
     m_list->setItemDelegate(m_delegate);
     inGroup->addWidget(m_list);
     column->addWidget(m_group);
@@ -87,6 +87,7 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     column->addStretch(1);
 
     m_group->setRowCount(m_rows->rowCount());
+    new RelativeDatesRefresh(*this, context.main, [this] { m_rows->writeDates(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this,
             [this] { m_group->setRowCount(m_rows->rowCount()); });
     connect(m_delegate, &SetupRowDelegate::menuRequested, this,

@@ -1,7 +1,8 @@
 #pragma once
 // The Setups page: every remembered setup in a list whose cost grows with the rows in view, the
 // current one marked, with rename and forget from each row's "…" menu or its context menu. Its only
-// state is the open rename alert (with its draft name) and the open forget confirmation.
+// state is the open rename alert (with its draft name) and the open forget confirmation. The "Last
+// used" dates are written again when the page is shown and each minute while it is.
 #include "menubar/view_services.h"
 #include "windows/setups_list_model.h"
 

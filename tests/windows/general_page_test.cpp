@@ -122,6 +122,25 @@ TEST_F(GeneralPageTest, TheUpdateRowFollowsThePendingUpdate) {
     EXPECT_FALSE(c.updateButton->isEnabled());
 }
 
+// "Last checked" is written again when the page is shown and each minute while it is, never while hidden.
+TEST_F(GeneralPageTest, TheLastCheckedDateStaysCurrentWhileShown) {
+    startUpdater();
+    frameworkUpdater().setLastUpdateCheckDate(w.desktop.wallClock().now());
+    GeneralPage page(*w.context);
+    const QLabel* detail = page.controls().updateRow.detail;
+    page.show();
+    EXPECT_EQ(detail->text(), QStringLiteral("Last checked now"));
+    w.executor.advance(seconds(59));
+    EXPECT_EQ(detail->text(), QStringLiteral("Last checked now"));
+    w.executor.advance(seconds(62));
+    EXPECT_EQ(detail->text(), QStringLiteral("Last checked 2 minutes ago"));
+    page.hide();
+    w.executor.advance(seconds(3 * 3600));
+    EXPECT_EQ(detail->text(), QStringLiteral("Last checked 2 minutes ago")) << "nothing runs while hidden";
+    page.show();
+    EXPECT_EQ(detail->text(), QStringLiteral("Last checked 3 hours ago"));
+}
+
 TEST_F(GeneralPageTest, PermissionRowsShowOnOrTheirAction) {
     GeneralPage page(*w.context);
     const auto& c = page.controls();

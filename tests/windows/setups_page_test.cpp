@@ -135,6 +135,28 @@ TEST_F(SetupsPageTest, TheCurrentSetupComesFirstWithItsBadgeAndCannotBeForgotten
     EXPECT_EQ(actionStates(page.makeContextMenu(1, &page)), (QStringList{"Rename…", "Forget Setup"}));
 }
 
+// "Last used" is written again when the page is shown and each minute while it is: what the row paints
+// and what it tells accessibility.
+TEST_F(SetupsPageTest, LastUsedDatesStayCurrentWhileShown) {
+    SetupsPage page(*w.context);
+    page.resize(600, 400);
+    const auto useLine = [&] { return rowText(page, 1, SetupsListModel::useLineRole); };
+    page.show();
+    const QString shown = useLine();
+    ASSERT_TRUE(shown.contains(QRegularExpression("^Last used \\d+ seconds ago$"))) << qPrintable(shown);
+    EXPECT_TRUE(rowText(page, 1, Qt::AccessibleTextRole).endsWith(shown));
+    w.executor.advance(seconds(30 * 60));
+    EXPECT_EQ(useLine(), QStringLiteral("Last used 30 minutes ago"));
+    EXPECT_TRUE(
+        rowText(page, 1, Qt::AccessibleTextRole).endsWith(QStringLiteral("Last used 30 minutes ago")));
+    page.hide();
+    w.executor.advance(seconds(2 * 3600));
+    EXPECT_EQ(useLine(), QStringLiteral("Last used 30 minutes ago")) << "nothing runs while hidden";
+    page.show();
+    EXPECT_EQ(useLine(), QStringLiteral("Last used 2 hours ago"));
+    EXPECT_EQ(rowText(page, 0, SetupsListModel::useLineRole), QStringLiteral("In use now"));
+}
+
 TEST_F(SetupsPageTest, ThumbnailsAreDrawnForTheRowsShownAndKept) {
     SetupsPage page(*w.context);
     const QImage thumbnail = page.rowDelegate()->thumbnail(page.rows()->setupAt(1), 2);
