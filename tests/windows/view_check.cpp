@@ -28,12 +28,16 @@ namespace plenthorn::testing {
 
 namespace {
 
-double linear(double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c) {
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+// The colour with the most pixels in `counts`.
+QColor mostCommon(const QHash<QRgb, int>& counts) {
+    QRgb best = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return QColor::fromRgb(best);
 }
 
 QString describe(const QWidget* widget, const QString& text) {
@@ -73,14 +77,7 @@ QColor backgroundIn(const QImage& image, const QRect& rect) {
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor::fromRgb(best);
+    return mostCommon(counts);
 }
 
 bool showsOutsideText(const QString& text, const QStringList& outside) {
@@ -165,19 +162,6 @@ void checkButtonContrast(const QPushButton* button, const QWidget* window, const
 
 } // namespace
 
-double contrastRatio(const QColor& a, const QColor& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor composite(const QColor& over, const QColor& under) {
-    const double a = over.alphaF();
-    const auto mix = [a](double o, double u) { return o * a + u * (1 - a); };
-    return QColor::fromRgbF(static_cast<float>(mix(over.redF(), under.redF())),
-                            static_cast<float>(mix(over.greenF(), under.greenF())),
-                            static_cast<float>(mix(over.blueF(), under.blueF())));
-}
-
 QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
     const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QList<TextFault> faults;
@@ -239,14 +223,7 @@ QColor around(const QImage& image, const QRect& rect) {
         for (int x = outer.left(); x <= outer.right(); ++x)
             if (!rect.contains(x, y))
                 ++counts[image.pixel(x, y)];
-    QRgb best = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            best = it.key();
-        }
-    return QColor::fromRgb(best);
+    return mostCommon(counts);
 }
 
 // How far the first thing drawn stands out, met walking from `from` by `step` inside `rect`: the

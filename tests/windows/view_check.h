@@ -3,6 +3,8 @@
 // lies inside the window's visible area, is plain text when it shows outside text, and reads against
 // what is painted behind it (labels, list rows and push buttons on their own fill); the window lies on
 // its screen; controls have outlines that read and show their focus.
+#include "menubar/system_colours.h"
+
 #include <QColor>
 #include <QList>
 #include <QPalette>
@@ -12,10 +14,9 @@ class QWidget;
 
 namespace plenthorn::testing {
 
-// WCAG contrast ratio of two opaque colours (1 to 21).
-double contrastRatio(const QColor& a, const QColor& b);
-// `over` (with its alpha) painted on the opaque `under`.
-QColor composite(const QColor& over, const QColor& under);
+// The product's own measures: WCAG contrast of opaque colours, and `over` painted on `under`.
+using systemColour::composite;
+using systemColour::contrastRatio;
 
 struct TextCheckOptions {
     // Texts from outside (names, versions, errors): a label showing any of them, or any part of one
