@@ -1,5 +1,5 @@
 // The edge guard's per-event path (plan lock, corrected point over a six-display plan, unlock, set
-// location) against a callback that only takes a lock and returns the event. Goal: at most 2×,
+// location) against a callback that only takes a lock and returns the event. Goal: at most 1.3×,
 // and no allocation on the way.
 #include "allocation_counter.h"
 #include "baseline_ratio.h"

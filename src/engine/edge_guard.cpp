@@ -38,8 +38,10 @@ GuardPlan EdgeGuard::plan() const {
 }
 
 void EdgeGuard::setPlan(GuardPlan plan) {
+    GuardStrips strips(plan);
     std::lock_guard lock(m_planLock);
     std::swap(m_plan, plan);
+    std::swap(m_strips, strips);
 }
 
 bool EdgeGuard::start() {
@@ -137,7 +139,7 @@ Event* EdgeGuard::handleEvent(EventType type, Event* event) {
     std::optional<Point> corrected;
     {
         std::lock_guard lock(m_planLock);
-        corrected = m_plan.correctedPoint(location);
+        corrected = m_strips.correctedPoint(location);
     }
     if (corrected)
         m_taps.setEventLocation(*event, *corrected);

@@ -36,7 +36,8 @@ public:
     ~EdgeGuard();
 
     GuardPlan plan() const;
-    // Swaps `plan` in under the plan's lock; the old plan is freed after the lock is released.
+    // Swaps `plan` (and its strips, laid out before) in under the plan's lock; the old ones are freed
+    // after the lock is released.
     void setPlan(GuardPlan plan);
 
     // True when the tap runs after the call (also when it already ran); false when the tap could not
@@ -70,6 +71,7 @@ private:
     // and contended it parks in the kernel instead of spinning against a preempted main thread.
     mutable std::mutex m_planLock;
     GuardPlan m_plan;
+    GuardStrips m_strips; // m_plan's, scanned by the callback
 
     mutable std::mutex m_state; // serialises start and stop and guards the three fields below
     EventTapRef m_tap;

@@ -162,4 +162,42 @@ std::optional<Point> GuardPlan::correctedPoint(Point point) const noexcept {
     return std::nullopt;
 }
 
+// The bounds are those correctedPoint compares against, computed the same way, so both agree.
+GuardStrips::GuardStrips(const GuardPlan& plan) {
+    m_strips.reserve(plan.zones.size());
+    for (const GuardZone& zone : plan.zones) {
+        const Rect& f = zone.displayFrame;
+        Strip strip{zone.span.lower, zone.span.upper, 0, 0, 0, zone.edge != DockEdge::bottom};
+        switch (zone.edge) {
+        case DockEdge::left:
+            strip.acrossLower = f.minX() - 1;
+            strip.acrossUpper = f.minX() + 1;
+            strip.correctedAcross = f.minX() + 1;
+            break;
+        case DockEdge::bottom:
+            strip.acrossLower = f.maxY() - 2;
+            strip.acrossUpper = f.maxY() + 1;
+            strip.correctedAcross = f.maxY() - 2;
+            break;
+        case DockEdge::right:
+            strip.acrossLower = f.maxX() - 2;
+            strip.acrossUpper = f.maxX() + 1;
+            strip.correctedAcross = f.maxX() - 2;
+            break;
+        }
+        // One that no point can lie on (empty, or bounds not a number) would only widen the box.
+        if (!(strip.alongLower < strip.alongUpper && strip.acrossLower < strip.acrossUpper))
+            continue;
+        const Interval x = strip.vertical ? Interval{strip.acrossLower, strip.acrossUpper}
+                                          : Interval{strip.alongLower, strip.alongUpper};
+        const Interval y = strip.vertical ? Interval{strip.alongLower, strip.alongUpper}
+                                          : Interval{strip.acrossLower, strip.acrossUpper};
+        m_minX = std::min(m_minX, x.lower);
+        m_maxX = std::max(m_maxX, x.upper);
+        m_minY = std::min(m_minY, y.lower);
+        m_maxY = std::max(m_maxY, y.upper);
+        m_strips.push_back(strip);
+    }
+}
+
 } // namespace plenthorn

@@ -7,6 +7,7 @@
 #include "platform/geometry.h"
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -53,6 +54,51 @@ struct GuardPlan {
     std::optional<Point> correctedPoint(Point point) const noexcept;
 
     friend bool operator==(const GuardPlan&, const GuardPlan&) = default;
+};
+
+// A plan's strips laid out for the event-tap thread: one box around them all, which most locations
+// miss, then each strip as plain bounds in the plan's order. Corrects every point exactly as the plan does.
+class GuardStrips {
+public:
+    GuardStrips() = default;
+    explicit GuardStrips(const GuardPlan& plan);
+
+    // GuardPlan::correctedPoint of the plan it was made from; allocates nothing and calls nothing.
+    // Inline: it runs for every pointer event of the session.
+    std::optional<Point> correctedPoint(Point point) const noexcept {
+        const double x = point.x;
+        const double y = point.y;
+        // Every strip lies inside the box; a location outside it (or not a number) is on none.
+        if (!(m_minX <= x && x <= m_maxX && m_minY <= y && y <= m_maxY))
+            return std::nullopt;
+        for (const Strip& s : m_strips) {
+            const double along = s.vertical ? y : x;
+            const double across = s.vertical ? x : y;
+            if (s.alongLower <= along && along < s.alongUpper && s.acrossLower < across &&
+                across < s.acrossUpper)
+                return s.vertical ? Point{s.correctedAcross, y} : Point{x, s.correctedAcross};
+        }
+        return std::nullopt;
+    }
+
+private:
+    // Along: [alongLower, alongUpper); across: (acrossLower, acrossUpper). Vertical strips run along y.
+    struct Strip {
+        double alongLower;
+        double alongUpper;
+        double acrossLower;
+        double acrossUpper;
+        double correctedAcross;
+        bool vertical;
+    };
+
+    std::vector<Strip> m_strips;
+    // Closed bounds of every strip; empty (lower above upper) without strips.
+    static constexpr double infinity = std::numeric_limits<double>::infinity();
+    double m_minX = infinity;
+    double m_maxX = -infinity;
+    double m_minY = infinity;
+    double m_maxY = -infinity;
 };
 
 } // namespace plenthorn

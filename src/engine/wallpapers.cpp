@@ -1,5 +1,8 @@
 #include "engine/wallpapers.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace plenthorn {
 
 namespace {
@@ -35,7 +38,10 @@ Wallpapers::Wallpapers(Executor& main, BackgroundExecutor& background, Screens& 
       m_thumbnails(thumbnails) {}
 
 void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
+    ++m_refreshes;
     for (const DisplayInfo& display : displays) {
+        if (const auto listed = m_listedIn.find(display.uuid); listed != m_listedIn.end())
+            *listed = m_refreshes;
         const std::optional<QUrl> url = desktopImageURL(display);
         if (!url || !isUsableSource(*url))
             continue;
@@ -43,8 +49,32 @@ void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
         if (known != m_sources.constEnd() && *known == *url)
             continue;
         m_sources.insert(display.uuid, *url);
+        m_listedIn.insert(display.uuid, m_refreshes);
         startLoad(display.uuid, *url);
     }
+    dropLongAbsent();
+}
+
+// A display dropped here loads its picture again when it comes back; a load still running for it
+// stores nothing.
+void Wallpapers::dropLongAbsent() {
+    std::vector<std::pair<quint64, QString>> absent;
+    for (auto it = m_listedIn.cbegin(); it != m_listedIn.cend(); ++it)
+        if (it.value() != m_refreshes)
+            absent.emplace_back(it.value(), it.key());
+    if (absent.size() <= keptAbsentDisplays)
+        return;
+    std::sort(absent.begin(), absent.end(), std::greater<>());
+    bool dropped = false;
+    for (std::size_t i = keptAbsentDisplays; i < absent.size(); ++i) {
+        const QString& uuid = absent[i].second;
+        m_listedIn.remove(uuid);
+        m_sources.remove(uuid);
+        m_storedLoad.remove(uuid);
+        dropped = m_images.remove(uuid) || dropped;
+    }
+    if (dropped)
+        Q_EMIT imagesChanged();
 }
 
 std::optional<QUrl> Wallpapers::desktopImageURL(const DisplayInfo& display) const {
@@ -82,8 +112,9 @@ void Wallpapers::startLoad(const QString& uuid, const QUrl& url) {
 }
 
 void Wallpapers::store(const QString& uuid, quint64 load, const QImage& image) {
-    // Every load stores its image, unless a newer load for the display has already stored one.
-    if (load < m_storedLoad.value(uuid, 0))
+    // Every load stores its image, unless a newer load for the display has already stored one or
+    // the display's entries were dropped meanwhile.
+    if (!m_sources.contains(uuid) || load < m_storedLoad.value(uuid, 0))
         return;
     m_storedLoad.insert(uuid, load);
     m_images.insert(uuid, image);

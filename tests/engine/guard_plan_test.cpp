@@ -279,6 +279,7 @@ TEST_P(CorrectedPointTest, MovesOnlyLocationsOnTheStrip) {
     const CorrectionCase& c = GetParam();
     const GuardPlan plan{{c.zone}};
     EXPECT_EQ(plan.correctedPoint(c.location), c.corrected);
+    EXPECT_EQ(GuardStrips(plan).correctedPoint(c.location), c.corrected);
 }
 
 const GuardZone leftZone{DockEdge::left, square, {0, 100}};
@@ -315,9 +316,48 @@ TEST(GuardPlan, EarlierZoneDecidesAndEmptyPlanCorrectsNothing) {
     EXPECT_EQ(plan.correctedPoint({50, 99.5}), (Point{50, 98.5}));
     const GuardPlan reversed{{bottomZone, wide}};
     EXPECT_EQ(reversed.correctedPoint({50, 99.5}), (Point{50, 98}));
+    EXPECT_EQ(GuardStrips(plan).correctedPoint({50, 99.5}), (Point{50, 98.5}));
+    EXPECT_EQ(GuardStrips(reversed).correctedPoint({50, 99.5}), (Point{50, 98}));
 
     EXPECT_TRUE(GuardPlan::empty().zones.empty());
     EXPECT_EQ(GuardPlan::empty().correctedPoint({50, 99.5}), std::nullopt);
+    EXPECT_EQ(GuardStrips().correctedPoint({50, 99.5}), std::nullopt);
+    EXPECT_EQ(GuardStrips(GuardPlan::empty()).correctedPoint({0, 0}), std::nullopt);
+}
+
+// The strips answer as the plan does at and around every bound, for plans that mix edges, repeat a
+// strip, or hold zones that nothing can lie on (empty, reversed, not a number, infinite).
+TEST(GuardStrips, AnswerAsThePlanDoesAroundEveryBound) {
+    const Rect far{1000, -500, 300, 200};
+    const std::vector<GuardPlan> plans = {
+        GuardPlan{{leftZone, bottomZone, rightZone}},
+        GuardPlan{{rightZone, leftZone, bottomZone, bottomZone}},
+        GuardPlan{{GuardZone{DockEdge::bottom, square, {nan, 100}}, bottomZone}},
+        GuardPlan{{GuardZone{DockEdge::left, {nan, 0, 100, 100}, {0, 100}}, leftZone}},
+        GuardPlan{{GuardZone{DockEdge::right, square, {60, 40}},
+                   GuardZone{DockEdge::bottom, far, {1000, 1000}},
+                   GuardZone{DockEdge::left, far, {-500, -300}}}},
+        GuardPlan{
+            {GuardZone{DockEdge::bottom, {0, 0, 100, -std::numeric_limits<double>::infinity()}, {0, 100}},
+             GuardZone{DockEdge::right, far, {-std::numeric_limits<double>::infinity(), 0}}}},
+    };
+    std::vector<double> xs{nan, -std::numeric_limits<double>::infinity()};
+    std::vector<double> ys = xs;
+    for (double v : {-500.0, -300.0, -2.0, -1.0,  -0.5,  0.0,   0.5,    1.0,    40.0,   60.0,   97.0,  98.0,
+                     98.5,   99.0,   99.5, 100.0, 100.5, 101.0, 1000.0, 1298.0, 1299.0, 1300.0, 1301.0})
+        for (double d : {-0.25, 0.0, 0.25}) {
+            xs.push_back(v + d);
+            ys.push_back(v + d);
+        }
+    ys.push_back(-302.0);
+    ys.push_back(-299.5);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const GuardStrips strips(plans[i]);
+        for (double x : xs)
+            for (double y : ys)
+                EXPECT_EQ(strips.correctedPoint({x, y}), plans[i].correctedPoint({x, y}))
+                    << "plan " << i << " at " << x << ", " << y;
+    }
 }
 
 TEST(GuardPlan, EqualityComparesZonesInOrder) {
@@ -426,6 +466,7 @@ TEST(GuardPlanProperty, CorrectionsAreFinalAndSummonPointsStayUnguarded) {
             if (random.pick(3) == 0)
                 corners.insert(corner);
         const GuardPlan plan{GuardPlan::makeZones(frames, dock, edge, corners)};
+        const GuardStrips strips(plan);
         SCOPED_TRACE(::testing::Message() << "round " << round);
 
         std::vector<Rect> others = frames;
@@ -440,6 +481,7 @@ TEST(GuardPlanProperty, CorrectionsAreFinalAndSummonPointsStayUnguarded) {
         for (int i = 0; i < 50; ++i) {
             const Point p = probe(random, plan, bounds);
             const auto corrected = plan.correctedPoint(p);
+            EXPECT_EQ(strips.correctedPoint(p), corrected);
             if (!corrected)
                 continue;
             ++corrections;

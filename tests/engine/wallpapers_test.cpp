@@ -240,3 +240,45 @@ TEST_F(WallpapersTest, ALoadedImageMeasuresInPointsWhatItHasInPixels) {
     EXPECT_EQ(wallpapers.loadImage(QUrl::fromLocalFile(dir.filePath(QStringLiteral("none.png")))),
               std::nullopt);
 }
+
+// Displays come and go one at a time: the entries of the connected ones and of the few that left last
+// stay; older ones are dropped, load again when their display returns, and a late load stores nothing.
+TEST_F(WallpapersTest, KeepsTheConnectedDisplaysAndTheFewThatLeftLast) {
+    HeldBackground held;
+    auto wallpapers = make(held);
+    show(1, QStringLiteral("/Users/ann/Pictures/main.png"), filled({8, 8}, Qt::blue));
+    const int visitors = int(Wallpapers::keptAbsentDisplays) + 2;
+    std::vector<DisplayInfo> seen;
+    for (int i = 0; i < visitors; ++i) {
+        const DisplayId id = 10 + DisplayId(i);
+        const QString uuid = QStringLiteral("VISITOR-%1").arg(i);
+        screens.attach({.id = id, .bounds = {3840, 0, 800, 600}, .uuid = uuid});
+        show(id, QStringLiteral("/Users/ann/Pictures/%1.png").arg(i), filled({8, 8}, Qt::red));
+        seen.push_back(display(id, uuid.toLatin1().constData()));
+        wallpapers->refresh({displays[0], seen.back()});
+        if (i > 0) // the first visitor's load is still running when its entries are dropped
+            held.release(held.pending() - 1);
+        world.executor.runUntilIdle();
+    }
+    held.releaseAll();
+    world.executor.runUntilIdle();
+
+    QStringList kept = wallpapers->images().keys();
+    kept.sort();
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("UUID-A"), QStringLiteral("VISITOR-1"),
+                                 QStringLiteral("VISITOR-2"), QStringLiteral("VISITOR-3"),
+                                 QStringLiteral("VISITOR-4"), QStringLiteral("VISITOR-5")}));
+    EXPECT_FALSE(wallpapers->sources().contains(QStringLiteral("VISITOR-0")));
+
+    // The first visitor comes back: its picture loads again, and the longest absent one goes.
+    const qsizetype decoded = files.decodedPaths().size();
+    Emissions changed(wallpapers.get(), &Wallpapers::imagesChanged);
+    wallpapers->refresh({displays[0], seen.front()});
+    EXPECT_EQ(changed.count, 1);
+    EXPECT_FALSE(wallpapers->images().contains(QStringLiteral("VISITOR-1")));
+    held.releaseAll();
+    world.executor.runUntilIdle();
+    EXPECT_EQ(files.decodedPaths().size(), decoded + 1);
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("VISITOR-0")).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(wallpapers->images().size(), qsizetype(2 + Wallpapers::keptAbsentDisplays));
+}
