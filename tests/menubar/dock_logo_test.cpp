@@ -154,13 +154,21 @@ TEST_F(DockLogoTest, ReduceMotionEdgeChangeDuringASwingStillSettlesTheShackle) {
     EXPECT_TRUE(logo.isOpen());
 }
 
+// The swing's task outlives the logo; it must end without touching it (ASan sees a touch) and
+// leave nothing behind.
 TEST_F(DockLogoTest, LogoDestroyedDuringASwingIsLeftAlone) {
     for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "swing under way" : "swing not yet started");
         auto logo = std::make_unique<DockLogo>(executor, DockEdge::bottom, true);
         logo->setEdge(DockEdge::left);
-        if (started)
+        if (started) {
             after(0.1);
+            EXPECT_TRUE(logo->isOpen()); // the shackle opened first
+            EXPECT_EQ(executor.pendingTimers(), 1);
+        }
         logo.reset();
         after(2);
+        EXPECT_EQ(executor.pendingTimers(), 0);
+        EXPECT_EQ(executor.runUntilIdle(), 0);
     }
 }

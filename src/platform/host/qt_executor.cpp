@@ -9,7 +9,7 @@
 
 namespace plenthorn::host {
 
-QtExecutor::QtExecutor() = default;
+QtExecutor::QtExecutor(Clock clock) : m_clock(std::move(clock)) {}
 
 QtExecutor::~QtExecutor() {
     for (auto& [id, timer] : m_timers)
@@ -17,7 +17,7 @@ QtExecutor::~QtExecutor() {
 }
 
 Instant QtExecutor::now() const {
-    return Instant(std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now().time_since_epoch()));
+    return Instant(std::chrono::duration_cast<Duration>(m_clock().time_since_epoch()));
 }
 
 void QtExecutor::post(Work work) {

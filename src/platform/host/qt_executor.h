@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 #include <unordered_map>
 
 class QTimer;
@@ -14,7 +15,9 @@ namespace plenthorn::host {
 
 class QtExecutor final : public Executor {
 public:
-    QtExecutor();
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // `clock` is read for now() and at every timer's firing; only tests give another.
+    explicit QtExecutor(Clock clock = &std::chrono::steady_clock::now);
     ~QtExecutor() override;
 
     Instant now() const override;
@@ -33,6 +36,7 @@ public:
 
 private:
     QObject m_context;
+    Clock m_clock;
     TimerId m_nextId = 1;
     bool m_discarding = false; // work posted by what is being destroyed is dropped too
     std::unordered_map<TimerId, QTimer*> m_timers;
