@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QShortcut>
@@ -69,11 +70,19 @@ SettingsWindow::SettingsWindow(ViewServices& context, SettingsNavigation& naviga
 
     connect(&navigation, &SettingsNavigation::pageChanged, this, &SettingsWindow::showPage);
     showPage(navigation.page());
-    // Also where no window manager offers a close button.
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)}) {
-        auto* close = new QShortcut(keys, this);
-        connect(close, &QShortcut::activated, this, &QWidget::close);
+    // Also where no window manager offers a close button (Escape: see keyPressEvent).
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &QWidget::close);
+}
+
+// Escape as a dialog takes it: only once nothing inside used it. A shortcut would also fire while an
+// open list (the theme's) waits for Escape to close itself, and take the whole window with it.
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
     }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* SettingsWindow::makeSidebar() {

@@ -7,6 +7,7 @@
 #include "windows/setups_page.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -187,4 +188,20 @@ TEST_F(WindowTest, CtrlWAndEscapeCloseTheWindow) {
         QTest::keyClick(focus ? focus : &window, keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(window.isVisible()) << QKeySequence(keys).toString().toStdString();
     }
+}
+
+// Escape in an open list closes the list, not the window behind it.
+TEST_F(WindowTest, EscapeInTheThemeListClosesOnlyTheList) {
+    SettingsNavigation navigation;
+    navigation.setPage(SettingsPage::general);
+    SettingsWindow window(*w.context, navigation);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QComboBox* theme = static_cast<GeneralPage*>(window.page(SettingsPage::general))->controls().theme;
+    theme->showPopup();
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
 }
