@@ -4,7 +4,9 @@
 # given; so no window of the program opens besides the simulator and the menu-bar label), lets it settle, then counts the
 # context switches of all its threads and its CPU time over a span, per second, per thread.
 # Usage: bench/idle_wakeups.sh [seconds] [display number]   (20 s on :99 by default)
-# PLENTHORN=path overrides the executable (build/dev/src/plenthorn by default).
+# PLENTHORN=path overrides the executable (build/dev/src/plenthorn by default). IDLE_WELCOME=1 leaves
+# onboarding pending instead, so that the welcome window stays open on its first step, whose menu-bar
+# preview pulses for as long as it is on screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -16,7 +18,9 @@ program="${PLENTHORN:-build/dev/src/plenthorn}"
 scratch="$(mktemp -d /tmp/plenthorn-idle.XXXXXX)"
 chmod 700 "$scratch"
 mkdir -m 700 -p "$scratch"/{home,config/Plenthorn,data,cache,run}
-printf '[General]\nHasLaunchedBefore=true\nOnboardingPending=false\n' >"$scratch/config/Plenthorn/Plenthorn.conf"
+pending=false
+[ "${IDLE_WELCOME:-0}" = 1 ] && pending=true
+printf '[General]\nHasLaunchedBefore=true\nOnboardingPending=%s\n' "$pending" >"$scratch/config/Plenthorn/Plenthorn.conf"
 
 pids=()
 cleanup() {

@@ -161,11 +161,15 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, std::vecto
     m_spaces = new QCheckBox(tr("Displays have separate Spaces"), this);
     connect(m_spaces, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.dock().setDisplaysHaveSeparateSpaces(on); });
+    m_reduceMotion = new QCheckBox(tr("Reduce motion"), this);
+    connect(m_reduceMotion, &QCheckBox::toggled, this,
+            [this](bool on) { m_desktop.reduceMotion().setOn(on); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
     layout->addWidget(m_trusted);
     layout->addWidget(m_spaces);
+    layout->addWidget(m_reduceMotion);
     m_changes = desktop.changes().observe([this] { desktopChanged(); });
     desktopChanged();
 }
@@ -173,8 +177,10 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, std::vecto
 void DesktopSimulatorWindow::desktopChanged() {
     const QSignalBlocker trustedBlocker(m_trusted);
     const QSignalBlocker spacesBlocker(m_spaces);
+    const QSignalBlocker reduceMotionBlocker(m_reduceMotion);
     m_trusted->setChecked(m_desktop.accessibility().isProcessTrusted());
     m_spaces->setChecked(m_desktop.dock().displaysHaveSeparateSpaces());
+    m_reduceMotion->setChecked(m_desktop.reduceMotion().shouldReduceMotion());
     m_canvas->update();
 }
 

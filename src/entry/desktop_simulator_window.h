@@ -75,6 +75,7 @@ private:
     DesktopCanvas* m_canvas;
     QCheckBox* m_trusted;
     QCheckBox* m_spaces;
+    QCheckBox* m_reduceMotion;
     std::vector<QUrl> m_pictures;
     ArrangementSide m_side = ArrangementSide::right;
     sim::DesktopChanges::Subscription m_changes;

@@ -16,6 +16,7 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
                   QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
       m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
     attachDisplays(displayCount);
+    m_desktop.reduceMotion().setOn(m_hostReduceMotion.shouldReduceMotion());
     const Platform services = platform();
     m_dockSystem = std::make_unique<DockSystem>(services);
     m_wallpapers = std::make_unique<Wallpapers>(m_executor, *m_background, m_desktop.screens(), m_fileLookup,
@@ -72,6 +73,7 @@ Platform PlenthornApp::platform() {
         .pointerEvents = m_desktop.pointerEvents(),
         .cursor = m_desktop.cursor(),
         .fileIcons = m_desktop.fileIcons(),
+        .reduceMotion = m_desktop.reduceMotion(),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "entry/app_scenes.h"
 #include "entry/desktop_simulator_window.h"
 #include "entry/host_application.h"
+#include "entry/host_reduce_motion.h"
 #include "menubar/dock_contents.h"
 #include "platform/host/app_bundle_info.h"
 #include "platform/host/desktop_url_opener.h"
@@ -67,6 +68,10 @@ private:
     host::QtUuidSource m_uuids;
     host::QtWallClock m_wallClock;
     HostApplication m_application;
+    // The simulated system's reduce-motion setting starts as the host desktop's own and follows it;
+    // the simulator window's switch changes it too.
+    HostReduceMotion m_hostReduceMotion{
+        [this] { m_desktop.reduceMotion().setOn(m_hostReduceMotion.shouldReduceMotion()); }};
     DockMoverContext m_moverContext;
     std::unique_ptr<DockSystem> m_dockSystem;
     std::unique_ptr<Wallpapers> m_wallpapers;

@@ -2,10 +2,10 @@
 
 #include "menubar/animation_ticker.h"
 #include "menubar/dock_logo_painter.h"
+#include "menubar/hidden_from_accessibility.h"
 #include "menubar/image_effects.h"
 #include "menubar/soft_shadow.h"
 
-#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <cmath>
@@ -15,23 +15,6 @@ namespace plenthorn {
 namespace {
 
 const QColor systemOrange(255, 149, 0); // the platform's standard orange, sRGB
-
-// Present to accessibility as an invisible graphic, so that it is skipped.
-class HiddenFromAccessibility : public QAccessibleWidget {
-public:
-    explicit HiddenFromAccessibility(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        return s;
-    }
-};
-
-QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
-    if (auto* icon = qobject_cast<AppStatusIcon*>(object))
-        return new HiddenFromAccessibility(icon);
-    return nullptr;
-}
 
 QColor mixed(const QColor& a, const QColor& b, double t) {
     const auto m = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
@@ -77,8 +60,7 @@ AppStatusIcon::AppStatusIcon(Executor& executor, TholmStatus status, DockEdge ed
           const Instant now = m_executor.now();
           return m_state.isAnimating(now) || m_logo.isAnimating(now);
       })) {
-    static const bool accessibilityInstalled = (QAccessible::installFactory(accessibleFor), true);
-    Q_UNUSED(accessibilityInstalled);
+    hideFromAccessibility(*this);
     connect(&m_logo, &DockLogo::changed, m_ticker, &AnimationTicker::kick);
     setSize(size);
 }
@@ -96,6 +78,13 @@ void AppStatusIcon::setEdge(DockEdge edge) {
 
 void AppStatusIcon::setReduceMotion(bool on) {
     m_logo.setReduceMotion(on);
+}
+
+void AppStatusIcon::followReduceMotion(const ReduceMotionSetting& setting, NotificationCenter& center) {
+    setReduceMotion(setting.shouldReduceMotion());
+    m_reduceMotionChanges =
+        center.observe(notifications::accessibilityDisplayOptionsDidChange,
+                       [this, &setting] { setReduceMotion(setting.shouldReduceMotion()); });
 }
 
 void AppStatusIcon::setSize(double size) {

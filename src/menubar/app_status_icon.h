@@ -5,6 +5,8 @@
 // overhangs that corner. It is hidden from accessibility: it only repeats the status title.
 #include "menubar/app_status_icon_state.h"
 #include "menubar/dock_logo.h"
+#include "platform/notification_center.h"
+#include "platform/reduce_motion.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,6 +26,8 @@ public:
     void setEdge(DockEdge edge);
     void setSize(double size);
     void setReduceMotion(bool on);
+    // Takes the system's reduce-motion setting now and after each change; both must outlive the icon.
+    void followReduceMotion(const ReduceMotionSetting& setting, NotificationCenter& center);
     TholmStatus status() const { return m_state.status(); }
     double size() const { return m_size; }
 
@@ -44,6 +48,7 @@ private:
     AppStatusIconState m_state;
     double m_size = 0;
     AnimationTicker* m_ticker;
+    NotificationCenter::Subscription m_reduceMotionChanges;
 };
 
 } // namespace plenthorn

@@ -33,6 +33,10 @@ void ArrangementMotion::setPressed(const std::optional<QString>& from, const std
     move(&Tracks::press, to, 1, pressMotion(), now, animated);
 }
 
+void ArrangementMotion::setPictureChanged(const QString& uuid, Instant now, bool animated) {
+    m_tiles[uuid].picture = animated ? Tween{0, 1, now, pictureMotion()} : Tween::at(1);
+}
+
 void ArrangementMotion::setStyle(const DockStyle& from, Instant now, bool animated) {
     if (!animated) {
         m_fromStyle.reset();
@@ -49,6 +53,7 @@ TileMotion ArrangementMotion::tileAt(const QString& uuid, Instant t) const {
         motion.hover = found->second.hover.valueAt(t);
         motion.target = found->second.target.valueAt(t);
         motion.press = found->second.press.valueAt(t);
+        motion.picture = found->second.picture.valueAt(t);
     }
     if (m_style.isRunning(t)) {
         motion.fromStyle = m_fromStyle;
@@ -60,7 +65,8 @@ TileMotion ArrangementMotion::tileAt(const QString& uuid, Instant t) const {
 bool ArrangementMotion::isAnimating(Instant t) const {
     return m_style.isRunning(t) || std::any_of(m_tiles.begin(), m_tiles.end(), [t](const auto& entry) {
                const Tracks& tracks = entry.second;
-               return tracks.hover.isRunning(t) || tracks.target.isRunning(t) || tracks.press.isRunning(t);
+               return tracks.hover.isRunning(t) || tracks.target.isRunning(t) || tracks.press.isRunning(t) ||
+                      tracks.picture.isRunning(t);
            });
 }
 

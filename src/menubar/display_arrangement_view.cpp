@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace plenthorn {
 
@@ -26,7 +27,7 @@ DisplayArrangementView::DisplayArrangementView(Executor& executor, DockContents*
     if (dockContents)
         connect(dockContents, &DockContents::tilesChanged, this, qOverload<>(&QWidget::update));
     if (wallpapers)
-        connect(wallpapers, &Wallpapers::imagesChanged, this, qOverload<>(&QWidget::update));
+        connect(wallpapers, &Wallpapers::imagesChanged, this, [this] { takePictures(isVisible()); });
 }
 
 DisplayArrangementView::~DisplayArrangementView() = default;
@@ -47,6 +48,7 @@ void DisplayArrangementView::setDisplays(std::vector<DisplaySnapshot> displays) 
     if (m_focusedUUID &&
         std::ranges::none_of(m_displays, [&](const auto& d) { return d.uuid == m_focusedUUID; }))
         setFocusedTile(hasFocus() && !m_displays.empty() ? std::optional(tabOrder().front()) : std::nullopt);
+    takePictures(false);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&event);
@@ -137,8 +139,8 @@ std::optional<DisplayArrangementView::PlacedTile> DisplayArrangementView::tileAt
 
 TileSources DisplayArrangementView::sourcesFor(const QString& uuid) const {
     TileSources sources;
-    if (m_wallpapers)
-        sources.wallpaper = m_wallpapers->images().value(uuid);
+    sources.wallpaper = m_pictures.value(uuid);
+    sources.previousWallpaper = m_previousPictures.value(uuid);
     if (m_dockContents) {
         sources.dockItems = m_dockContents->tiles();
         sources.icon = [contents = m_dockContents](const DockTile::Kind& kind) -> std::optional<QImage> {
@@ -147,6 +149,21 @@ TileSources DisplayArrangementView::sourcesFor(const QString& uuid) const {
     }
     sources.accent = palette().color(QPalette::Highlight); // the accent colour here
     return sources;
+}
+
+void DisplayArrangementView::takePictures(bool animated) {
+    if (!m_wallpapers)
+        return;
+    const Instant now = m_executor.now();
+    for (const DisplaySnapshot& d : m_displays) {
+        const QImage image = m_wallpapers->images().value(d.uuid);
+        QImage& shown = m_pictures[d.uuid];
+        if (image.cacheKey() == shown.cacheKey())
+            continue;
+        m_previousPictures[d.uuid] = std::exchange(shown, image);
+        m_motion.setPictureChanged(d.uuid, now, animated);
+    }
+    changed();
 }
 
 QImage DisplayArrangementView::renderAt(Instant t, qreal devicePixelRatio) const {

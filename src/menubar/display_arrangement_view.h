@@ -5,7 +5,8 @@
 // display that can take the Dock shows a ghost Dock where it would go. The tiles are Tab stops of
 // their own, left to right, with a focus ring; Space or Return reports the focused one. Everything
 // comes through the setters; the view reads nothing else but the Dock's items and the desktop
-// pictures, and calls nothing but its callback. Main thread.
+// pictures (a new picture fades in while the view is shown), and calls nothing but its callback.
+// Main thread.
 #include "engine/dock_style.h"
 #include "menubar/arrangement_layout.h"
 #include "menubar/arrangement_motion.h"
@@ -102,6 +103,8 @@ private:
     void setFocusedTile(std::optional<QString> uuid);
     void paintFocusRing(QPainter& painter) const;
     TileSources sourcesFor(const QString& uuid) const;
+    // Takes the displays' desktop pictures; one that changed fades in over the last if `animated`.
+    void takePictures(bool animated);
 
     Executor& m_executor;
     QPointer<DockContents> m_dockContents;
@@ -118,6 +121,8 @@ private:
     std::optional<QString> m_pressedUUID; // the tile whose button is held down
     std::optional<QString> m_focusedUUID;
     bool m_pressInside = false;
+    QHash<QString, QImage> m_pictures;         // the desktop picture each display shows
+    QHash<QString, QImage> m_previousPictures; // what a new one fades in over
     ArrangementMotion m_motion;
     AnimationTicker* m_ticker;
 };

@@ -136,7 +136,13 @@ QImage contentLayer(const DisplayTile& tile, QSizeF size, QSizeF layerSize, QPoi
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(shift);
     const QRectF area(QPointF(), size);
-    WallpaperFill{tile.display.uuid, tile.display.name}.paint(p, area, sources.wallpaper);
+    const WallpaperFill fill{tile.display.uuid, tile.display.name};
+    if (motion.picture < 1) {
+        fill.paint(p, area, sources.previousWallpaper);
+        p.setOpacity(std::clamp(motion.picture, 0.0, 1.0));
+    }
+    fill.paint(p, area, sources.wallpaper);
+    p.setOpacity(1);
     paintMenuBarStrip(p, tile, size.width());
     paintPreview(p, tile.preview(size), motion, look.previewOpacity, sources, false);
     paintPreview(p, tile.ghost(size), motion, look.ghostOpacity, sources, true);

@@ -26,6 +26,7 @@ struct TileMotion {
     double press = 0;
     std::optional<DockStyle> fromStyle; // the Dock's style that the previews reshape from
     double styleProgress = 1;
+    double picture = 1; // how far a new desktop picture has faded in over the one before
 };
 
 // What the animated values come to at one instant.
@@ -41,7 +42,8 @@ struct TileLook {
 
 // What a tile draws that it does not own.
 struct TileSources {
-    QImage wallpaper; // null: the fallback gradient
+    QImage wallpaper;         // null: the fallback gradient
+    QImage previousWallpaper; // what the picture fades in over; null: the fallback gradient
     std::vector<DockTile> dockItems;
     DockPreview::IconLookup icon;
     QColor accent;

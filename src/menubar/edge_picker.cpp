@@ -1,9 +1,11 @@
 #include "menubar/edge_picker.h"
 
+#include "menubar/animation_ticker.h"
 #include "menubar/control_style.h"
 #include "menubar/inner_stroke.h"
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
+#include "platform/executor.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -21,6 +23,12 @@ constexpr int focusRoom = 3;
 
 QFont captionFont(const QWidget& widget) {
     return textFont(TextRole::caption, widget.font());
+}
+
+QColor mixed(const QColor& a, const QColor& b, double t) {
+    const auto m = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
+    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
+                            m(a.alphaF(), b.alphaF()));
 }
 
 QString unavailableTip() {
@@ -53,33 +61,55 @@ QRectF edgeGlyphBar(const QRectF& frame, DockEdge edge, bool isCompact) {
                   vertical.height());
 }
 
-void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, bool isSelected, bool isCompact,
+void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, double selected, bool isCompact,
                     const QWidget& style) {
     // The accent and the outline as deep as they need to be to stand out from the window.
     const QColor accent = systemColour::accentFill(style.palette());
     const double radius = isCompact ? 4.5 : 6;
-    const double line = isSelected ? (isCompact ? 1.5 : 2) : 1;
-    QColor screen = isSelected ? accent : systemColour::primary(style);
-    screen.setAlphaF(isSelected ? 0.14f : 0.05f);
+    const double line = 1 + ((isCompact ? 1.5 : 2) - 1) * selected;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(screen);
+    p.setBrush(mixed(systemColour::primary(style, 0.05), systemColour::withOpacity(accent, 0.14), selected));
     p.drawRoundedRect(frame, radius, radius);
     const QRectF bar = edgeGlyphBar(frame, edge, isCompact);
     const double capsule = std::min(bar.width(), bar.height()) / 2;
-    p.setBrush(isSelected ? accent : systemColour::secondary(style, 0.55));
+    p.setBrush(mixed(systemColour::secondary(style, 0.55), accent, selected));
     p.drawRoundedRect(bar, capsule, capsule);
-    strokeInside(p, frame, radius, line, isSelected ? accent : systemColour::controlOutline(style.palette()));
+    strokeInside(p, frame, radius, line,
+                 mixed(systemColour::controlOutline(style.palette()), accent, selected));
     p.restore();
 }
 
-EdgePickerButton::EdgePickerButton(DockEdge edge, bool isCompact, QWidget* parent)
-    : QAbstractButton(parent), m_edge(edge), m_isCompact(isCompact) {
+EdgePickerButton::EdgePickerButton(Executor& executor, DockEdge edge, bool isCompact, QWidget* parent)
+    : QAbstractButton(parent), m_executor(executor), m_edge(edge), m_isCompact(isCompact),
+      m_ticker(new AnimationTicker(this, [this] {
+          const Instant now = m_executor.now();
+          return m_selected.isRunning(now) || m_available.isRunning(now);
+      })) {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(displayName(edge));
     setText(displayName(edge));
+}
+
+void EdgePickerButton::setState(bool isSelected, bool isAvailable, bool animated) {
+    setChecked(isSelected);
+    setEnabled(isAvailable);
+    const Instant now = m_executor.now();
+    const auto move = [&](Tween& tween, bool on) {
+        if (animated)
+            tween.retarget(on ? 1 : 0, now, changeMotion());
+        else
+            tween = Tween::at(on ? 1 : 0);
+    };
+    move(m_selected, isSelected);
+    move(m_available, isAvailable);
+    m_ticker->kick();
+}
+
+double EdgePickerButton::contentOpacity() const {
+    return contentOpacityAt(m_executor.now());
 }
 
 QSize EdgePickerButton::sizeHint() const {
@@ -100,21 +130,23 @@ QRectF EdgePickerButton::glyphFrame() const {
 
 void EdgePickerButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setOpacity(contentOpacity());
+    const Instant now = m_executor.now();
+    const double selected = selectedAt(now);
+    p.setOpacity(contentOpacityAt(now));
     const QRectF frame = glyphFrame();
-    paintEdgeGlyph(p, frame, m_edge, isSelected(), m_isCompact, *this);
+    paintEdgeGlyph(p, frame, m_edge, selected, m_isCompact, *this);
     if (hasFocus())
         paintFocusRing(p, frame.adjusted(-focusRoom, -focusRoom, focusRoom, focusRoom),
                        (m_isCompact ? 4.5 : 6) + focusRoom, palette());
     if (m_isCompact)
         return;
     p.setFont(captionFont(*this));
-    p.setPen(isSelected() ? systemColour::primary(*this) : systemColour::secondary(*this));
+    p.setPen(mixed(systemColour::secondary(*this), systemColour::primary(*this), selected));
     const double top = frame.bottom() + labelSpacing;
     p.drawText(QRectF(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
-EdgePicker::EdgePicker(DockEdge selection, std::set<DockEdge> available, bool isCompact,
+EdgePicker::EdgePicker(Executor& executor, DockEdge selection, std::set<DockEdge> available, bool isCompact,
                        std::function<void(DockEdge)> onSelect, QWidget* parent)
     : QWidget(parent), m_selection(selection), m_available(std::move(available)),
       m_onSelect(std::move(onSelect)) {
@@ -123,24 +155,28 @@ EdgePicker::EdgePicker(DockEdge selection, std::set<DockEdge> available, bool is
     row->setSpacing(isCompact ? 6 : 12);
     for (size_t i = 0; i < allDockEdges.size(); ++i) {
         const DockEdge edge = allDockEdges[i];
-        m_buttons[i] = new EdgePickerButton(edge, isCompact, this);
+        m_buttons[i] = new EdgePickerButton(executor, edge, isCompact, this);
         row->addWidget(m_buttons[i], 0, Qt::AlignVCenter);
         connect(m_buttons[i], &QAbstractButton::clicked, this, [this, edge] {
             if (m_onSelect)
                 m_onSelect(edge);
         });
     }
-    refresh();
+    refresh(false);
 }
 
 void EdgePicker::setSelection(DockEdge selection) {
+    if (selection == m_selection)
+        return;
     m_selection = selection;
-    refresh();
+    refresh(isVisible());
 }
 
 void EdgePicker::setAvailable(std::set<DockEdge> available) {
+    if (available == m_available)
+        return;
     m_available = std::move(available);
-    refresh();
+    refresh(isVisible());
 }
 
 EdgePickerButton* EdgePicker::button(DockEdge edge) const {
@@ -148,13 +184,11 @@ EdgePickerButton* EdgePicker::button(DockEdge edge) const {
                                          allDockEdges.begin())];
 }
 
-void EdgePicker::refresh() {
+void EdgePicker::refresh(bool animated) {
     for (EdgePickerButton* b : m_buttons) {
         const bool available = m_available.contains(b->edge());
-        b->setChecked(b->edge() == m_selection);
-        b->setEnabled(available);
+        b->setState(b->edge() == m_selection, available, animated);
         b->setToolTip(available ? displayName(b->edge()) : unavailableTip());
-        b->update();
     }
 }
 

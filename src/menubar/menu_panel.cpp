@@ -107,6 +107,7 @@ QWidget* MenuPanel::buildHeader() {
     m_statusIconSlot->installEventFilter(this);
     m_statusIcon = new AppStatusIcon(m_services.main, m_services.model.status(),
                                      m_services.model.dockStyle().edge, 40, this);
+    m_statusIcon->followReduceMotion(m_services.reduceMotion, m_services.notifications);
     row->addWidget(m_statusIconSlot);
 
     auto* texts = new QVBoxLayout;
@@ -164,7 +165,7 @@ QWidget* MenuPanel::buildArrangementBox() {
     m_setupName = new ElidedLabel({}, TextRole::callout, TextColour::primary, m_setupRow);
     row->addWidget(m_setupName, 1);
     m_edgePicker = new EdgePicker(
-        model.dockStyle().edge, model.availableEdges(), true,
+        m_services.main, model.dockStyle().edge, model.availableEdges(), true,
         [&model](DockEdge edge) { model.setDockEdge(edge); }, m_setupRow);
     row->addWidget(m_edgePicker);
     column->addWidget(m_setupRow);

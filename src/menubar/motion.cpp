@@ -31,7 +31,7 @@ QEasingCurve bezier(QPointF c1, QPointF c2) {
     return c;
 }
 
-// The platform's standard ease-in and ease-out curves.
+// The platform's standard ease-in, ease-out and ease-in-out curves.
 double easeIn(double x) {
     static const QEasingCurve curve = bezier(QPointF(0.42, 0), QPointF(1, 1));
     return curve.valueForProgress(x);
@@ -39,6 +39,11 @@ double easeIn(double x) {
 
 double easeOut(double x) {
     static const QEasingCurve curve = bezier(QPointF(0, 0), QPointF(0.58, 1));
+    return curve.valueForProgress(x);
+}
+
+double easeInOut(double x) {
+    static const QEasingCurve curve = bezier(QPointF(0.42, 0), QPointF(0.58, 1));
     return curve.valueForProgress(x);
 }
 
@@ -54,6 +59,7 @@ double settleTime(const Motion& m) {
         return 0;
     case Motion::Kind::easeIn:
     case Motion::Kind::easeOut:
+    case Motion::Kind::easeInOut:
         return m.duration;
     case Motion::Kind::spring:
         break;
@@ -73,6 +79,8 @@ double progress(const Motion& m, double elapsed) {
         return easeIn(elapsed / m.duration);
     if (m.kind == Motion::Kind::easeOut)
         return easeOut(elapsed / m.duration);
+    if (m.kind == Motion::Kind::easeInOut)
+        return easeInOut(elapsed / m.duration);
     return springProgress(m, elapsed);
 }
 

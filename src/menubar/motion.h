@@ -9,11 +9,11 @@ namespace plenthorn {
 
 // How a value moves to a new target.
 struct Motion {
-    enum class Kind { instant, spring, easeIn, easeOut };
+    enum class Kind { instant, spring, easeIn, easeOut, easeInOut };
     Kind kind = Kind::instant;
     double response = 0; // spring: period of the undamped oscillation, seconds
     double damping = 1;  // spring: damping fraction; 1 settles without overshoot
-    double duration = 0; // easeIn, easeOut: seconds
+    double duration = 0; // easeIn, easeOut, easeInOut: seconds
 
     static Motion instant() { return {}; }
     static Motion spring(double response, double damping) { return {Kind::spring, response, damping, 0}; }
@@ -21,6 +21,7 @@ struct Motion {
     static Motion springWithBounce(double duration, double bounce) { return spring(duration, 1 - bounce); }
     static Motion easeIn(double duration) { return {Kind::easeIn, 0, 1, duration}; }
     static Motion easeOut(double duration) { return {Kind::easeOut, 0, 1, duration}; }
+    static Motion easeInOut(double duration) { return {Kind::easeInOut, 0, 1, duration}; }
 };
 
 // Fraction of the way to the target after `elapsed` seconds: 0 at the start, exactly 1 once settled;

@@ -21,6 +21,7 @@ ViewServices viewServices(const Platform& platform, AppModel& model, Updater& up
                         platform.urls,
                         platform.bundle,
                         platform.wallClock,
+                        platform.reduceMotion,
                         std::move(appIcon)};
 }
 

@@ -27,6 +27,8 @@ struct ViewServices {
     UrlOpener& urls;
     BundleInfo& bundle;
     WallClock& wallClock;
+    // Followed live by the motions tied to it (the logo's swing).
+    ReduceMotionSetting& reduceMotion;
     // The application's icon.
     QIcon appIcon;
 };

@@ -17,6 +17,7 @@
 #include "platform/notification_center.h"
 #include "platform/pointer_events.h"
 #include "platform/preference_domains.h"
+#include "platform/reduce_motion.h"
 #include "platform/run_loop.h"
 #include "platform/running_applications.h"
 #include "platform/screens.h"
@@ -53,6 +54,7 @@ struct Platform {
     PointerEvents& pointerEvents;
     Cursor& cursor;
     FileIcons& fileIcons;
+    ReduceMotionSetting& reduceMotion;
 };
 
 } // namespace plenthorn

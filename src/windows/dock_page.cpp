@@ -168,6 +168,7 @@ QWidget* DockPage::statusRow() {
     m_statusIconSlot->installEventFilter(this);
     m_controls.statusIcon =
         new AppStatusIcon(m_context.main, model.status(), model.dockStyle().edge, 40, row);
+    m_controls.statusIcon->followReduceMotion(m_context.reduceMotion, m_context.notifications);
     line->addWidget(m_statusIconSlot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -189,7 +190,7 @@ QWidget* DockPage::appearanceSection() {
     section->setHeader(tr("Appearance"));
     AppModel& model = m_context.model;
     m_controls.edgePicker =
-        new EdgePicker(model.dockStyle().edge, model.availableEdges(), false,
+        new EdgePicker(m_context.main, model.dockStyle().edge, model.availableEdges(), false,
                        [&model](DockEdge edge) { DockPageActions::selectEdge(model, edge); });
     section->addRow(labelledRow(tr("Position on screen"), {}, m_controls.edgePicker).row);
     auto* sizeValue = new QWidget;

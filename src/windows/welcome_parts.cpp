@@ -1,6 +1,7 @@
 #include "windows/welcome_parts.h"
 
 #include "menubar/animation_ticker.h"
+#include "menubar/hidden_from_accessibility.h"
 #include "menubar/menu_bar_label.h"
 #include "menubar/motion.h"
 #include "menubar/soft_shadow.h"
@@ -10,15 +11,19 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plenthorn {
 
@@ -78,18 +83,77 @@ QWidget* makeStepIcon(const QString& symbol, const QColor& tint) {
     return new StepIcon(symbol, tint);
 }
 
-QWidget* makeDoneBadge(const QString& title) {
-    auto* badge = new QWidget;
-    auto* line = new QHBoxLayout(badge);
+// Draws the badge and its children scaled about their centre and faded, as the badge's look says.
+class GrowFadeEffect : public QGraphicsEffect {
+public:
+    GrowFadeEffect(std::function<DoneBadge::Look()> look, QObject* parent)
+        : QGraphicsEffect(parent), m_look(std::move(look)) {}
+
+protected:
+    void draw(QPainter* p) override {
+        const DoneBadge::Look look = m_look();
+        if (look.scale == 1 && look.opacity == 1)
+            return drawSource(p);
+        if (look.opacity <= 0)
+            return;
+        QPoint offset;
+        const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+        p->save();
+        p->setOpacity(p->opacity() * look.opacity);
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+        p->translate(centre);
+        p->scale(look.scale, look.scale);
+        p->translate(-centre);
+        p->drawPixmap(offset, source);
+        p->restore();
+    }
+
+private:
+    std::function<DoneBadge::Look()> m_look;
+};
+
+DoneBadge::DoneBadge(Executor& executor, const QString& title, QWidget* parent)
+    : QWidget(parent), m_executor(executor),
+      m_ticker(new AnimationTicker(this, [this] { return m_presence.isRunning(m_executor.now()); })) {
+    auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 0, 0, 0);
     // The symbol a little larger than the text's size, as in a label with an icon.
     const int symbolSize = static_cast<int>(std::lround(pointSize(TextRole::title3) * 1.3));
-    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, symbolSize, badge));
-    auto* text = new ElidedLabel(badge);
+    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, symbolSize, this));
+    auto* text = new ElidedLabel(this);
     setTextStyle(text, TextRole::title3, TextColour::green, QFont::Medium);
     text->setText(title);
     line->addWidget(text);
-    return badge;
+    setGraphicsEffect(new GrowFadeEffect([this] { return lookAt(m_executor.now()); }, this));
+}
+
+DoneBadge::Look DoneBadge::lookAt(Instant t) const {
+    const double presence = m_presence.valueAt(t);
+    return {std::max(presence, 0.00001), std::clamp(presence, 0.0, 1.0)};
+}
+
+void DoneBadge::setPresent(bool present, bool animated) {
+    m_present = present;
+    m_executor.cancelTimer(std::exchange(m_hideTimer, 0));
+    if (!animated) {
+        m_presence = Tween::at(present ? 1 : 0);
+        setVisible(present);
+        return;
+    }
+    const Instant now = m_executor.now();
+    m_presence.retarget(present ? 1 : 0, now, transitionMotion());
+    if (present)
+        show();
+    else // gone once it has shrunk away
+        m_hideTimer = m_executor.scheduleAt(now + seconds(settleTime(transitionMotion())),
+                                            [badge = QPointer<DoneBadge>(this)] {
+                                                if (badge) {
+                                                    badge->m_hideTimer = 0;
+                                                    badge->hide();
+                                                }
+                                            });
+    m_ticker->kick();
 }
 
 ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol) {
@@ -139,6 +203,7 @@ StepDots::StepDots(Executor& executor, int count, int current, QWidget* parent)
     : QWidget(parent), m_executor(executor), m_count(std::max(count, 0)), m_current(current),
       m_previous(current), m_ticker(new AnimationTicker(this, [this] { return progressNow() < 1; })) {
     setFocusPolicy(Qt::NoFocus);
+    hideFromAccessibility(*this);
 }
 
 void StepDots::setCurrent(int current) {
@@ -184,11 +249,41 @@ void StepDots::paintEvent(QPaintEvent*) {
     }
 }
 
+namespace {
+
+constexpr Duration pulsePeriod = seconds(1.4);
+// Steps of the eased progress between frames: the ring fades by 0.036 (9 of 255) and grows by
+// 0.2 points a side; until it is fainter than 0.03 of the accent colour, then none till the next cycle.
+constexpr double pulseStep = 0.04;
+constexpr double pulseVisibleUntil = 1 - 0.03 / 0.9;
+constexpr Duration pulseFrameInterval = seconds(1.0 / 30);
+
+double pulseEased(double phase) {
+    return 1 - (1 - phase) * (1 - phase);
+}
+
+double pulsePhase(Duration sinceCycleStart) {
+    return std::chrono::duration<double>(sinceCycleStart) / std::chrono::duration<double>(pulsePeriod);
+}
+
+} // namespace
+
 PulseRing pulseRing(Duration sinceShown) {
-    const double period = 1.4;
-    const double t = std::fmod(std::chrono::duration<double>(sinceShown).count(), period) / period;
-    const double eased = 1 - (1 - t) * (1 - t);
+    const double eased = pulseEased(pulsePhase(sinceShown % pulsePeriod));
     return {1 + 0.25 * eased, 0.9 * (1 - eased)};
+}
+
+Duration nextPulseFrame(Duration sinceShown) {
+    const Duration cycleStart = sinceShown - sinceShown % pulsePeriod;
+    const double eased = pulseEased(pulsePhase(sinceShown - cycleStart));
+    Duration next = cycleStart + pulsePeriod;
+    if (eased < pulseVisibleUntil) {
+        const double target = std::min(eased + pulseStep, pulseVisibleUntil);
+        const Duration due = cycleStart + seconds((1 - std::sqrt(1 - target)) *
+                                                  std::chrono::duration<double>(pulsePeriod).count());
+        next = std::min(std::max(due, sinceShown + pulseFrameInterval), next);
+    }
+    return next;
 }
 
 QString menuBarClockText(const QDateTime& time, const QLocale& locale) {
@@ -204,12 +299,10 @@ QString menuBarClockText(const QDateTime& time, const QLocale& locale) {
 MenuBarPreview::MenuBarPreview(Executor& executor, DockEdge edge, std::function<QDateTime()> now,
                                QWidget* parent)
     : QWidget(parent), m_executor(executor), m_edge(edge), m_now(std::move(now)),
-      m_clock(menuBarClockText(m_now(), QLocale())),
-      m_ticker(new AnimationTicker(this, [this] { return isVisible(); })) {
+      m_clock(menuBarClockText(m_now(), QLocale())) {
     setFixedSize(400 + 2 * shadowMargin, 30 + 2 * shadowMargin);
+    hideFromAccessibility(*this); // a picture of the menu bar; the texts around it say what it shows
     setFont(systemFont(13, QFont::Medium, font()));
-    m_ticker->setFrameRect([this] { return ringRect(); });
-    m_ticker->setFrameInterval(33); // a soft 1.4 s fade: 30 frames a second look the same, at half the cost
 }
 
 void MenuBarPreview::setEdge(DockEdge edge) {
@@ -234,7 +327,33 @@ void MenuBarPreview::showEvent(QShowEvent* event) {
         m_statusBox = {};
     }
     m_shownAt = m_executor.now();
-    m_ticker->kick();
+    update();
+    scheduleFrame();
+}
+
+void MenuBarPreview::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_executor.cancelTimer(std::exchange(m_frame, 0));
+}
+
+// A window that is not on screen (minimized, say) draws nothing: its next paint starts the pulse again.
+void MenuBarPreview::scheduleFrame() {
+    const QWindow* window = this->window()->windowHandle();
+    if (m_frame || !m_shownAt || !isVisible() || (window && !window->isExposed()))
+        return;
+    const Instant due = *m_shownAt + nextPulseFrame(m_executor.now() - *m_shownAt);
+    m_frame = m_executor.scheduleAt(due, [preview = QPointer<MenuBarPreview>(this)] {
+        if (preview)
+            preview->drawFrame();
+    });
+}
+
+// Painted at once rather than at the next update: a frame wakes the program once, not twice.
+void MenuBarPreview::drawFrame() {
+    m_frame = 0;
+    ++m_pulseFrames;
+    repaint(ringRect());
+    scheduleFrame();
 }
 
 // A new theme or font paints the layer and the ring again.
@@ -350,6 +469,7 @@ void MenuBarPreview::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, m_layer);
     if (!m_shownAt)
         return;
+    scheduleFrame();
     if (m_ring.isNull() || m_ring.devicePixelRatio() != devicePixelRatioF())
         m_ring = paintRing();
     const PulseRing ring = pulseRing(m_executor.now() - *m_shownAt);

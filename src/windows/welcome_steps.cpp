@@ -122,7 +122,7 @@ PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget
                 TextRole::body, TextColour::secondary, true),
         8);
     layout->addSpacing(28);
-    m_granted = makeDoneBadge(tr("Access granted"));
+    m_granted = new DoneBadge(context.main, tr("Access granted"), this);
     add(layout, m_granted);
     m_actions = new QWidget(this);
     auto* actions = new QVBoxLayout(m_actions);
@@ -149,7 +149,7 @@ PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget
 
 void PermissionStep::refresh() {
     const bool trusted = m_context.model.isTrusted();
-    m_granted->setVisible(trusted);
+    m_granted->setPresent(trusted, isVisible());
     m_actions->setVisible(!trusted);
 }
 

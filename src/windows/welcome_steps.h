@@ -27,7 +27,7 @@ class PermissionStep : public QWidget {
 public:
     explicit PermissionStep(ViewServices& context, QWidget* parent = nullptr);
     // The buttons while access is missing, the badge once it is granted.
-    QWidget* grantedBadge() const { return m_granted; }
+    DoneBadge* grantedBadge() const { return m_granted; }
     QPushButton* grantButton() const { return m_grant; }
     QPushButton* openPaneButton() const { return m_openPane; }
 
@@ -35,7 +35,7 @@ private:
     void refresh();
 
     ViewServices& m_context;
-    QWidget* m_granted;
+    DoneBadge* m_granted;
     QWidget* m_actions;
     QPushButton* m_grant;
     QPushButton* m_openPane;

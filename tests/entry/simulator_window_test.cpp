@@ -2,6 +2,7 @@
 #include "common/sim_fixture.h"
 #include "engine/wallpapers.h"
 #include "entry/desktop_simulator_window.h"
+#include "entry/host_reduce_motion.h"
 #include "platform/host/image_reader_thumbnailer.h"
 #include "platform/host/local_files.h"
 #include "platform/host/qt_files.h"
@@ -84,6 +85,28 @@ TEST_F(SimulatorTest, ItsSwitchesFollowTheDesktopWhoeverChangesIt) {
     EXPECT_FALSE(permission->isChecked());
     permission->click();
     EXPECT_TRUE(world.desktop.accessibility().isProcessTrusted());
+
+    auto* reduceMotion = window->findChildren<QCheckBox*>().at(2);
+    EXPECT_EQ(reduceMotion->text(), QStringLiteral("Reduce motion"));
+    EXPECT_FALSE(reduceMotion->isChecked());
+    int posted = 0;
+    const auto subscription = world.desktop.notifications().observe(
+        notifications::accessibilityDisplayOptionsDidChange, [&] { ++posted; });
+    reduceMotion->click();
+    world.executor.runUntilIdle();
+    EXPECT_TRUE(world.desktop.reduceMotion().shouldReduceMotion());
+    EXPECT_EQ(posted, 1) << "the application hears of the change";
+    world.desktop.reduceMotion().setOn(false);
+    world.executor.runUntilIdle();
+    EXPECT_FALSE(reduceMotion->isChecked());
+    EXPECT_EQ(posted, 2);
+}
+
+TEST(HostReduceMotion, OnlyAThemeThatReadsTheDesktopsEffectsSettingCanTurnItOn) {
+    EXPECT_TRUE(HostReduceMotion::fromUiEffects(QStringLiteral("windows"), false));
+    EXPECT_FALSE(HostReduceMotion::fromUiEffects(QStringLiteral("windows"), true));
+    for (const char* name : {"xcb", "wayland", "offscreen"})
+        EXPECT_FALSE(HostReduceMotion::fromUiEffects(QLatin1String(name), false)) << name;
 }
 
 // The run's pictures, written to a folder and shown on the displays, as the program meets them:

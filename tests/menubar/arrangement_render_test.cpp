@@ -171,3 +171,39 @@ TEST_F(ArrangementRender, EachDensityWithPictureDockGhostAndDimming) {
         }
     }
 }
+
+// A display's new desktop picture fades in over what the tile showed before (here the fallback
+// colour) while the view is shown; in a view that is not shown it is simply there.
+TEST_F(ArrangementRender, ANewDesktopPictureFadesInWhileShown) {
+    const DockStyle style{DockEdge::bottom, 0.35, false};
+    auto shown = view(ArrangementDensity::regular, {560, 320}, style);
+    auto hidden = view(ArrangementDensity::regular, {560, 320}, style);
+    shown->show();
+    QRectF tile;
+    for (const auto& t : shown->placedTiles())
+        if (t.tile.display.uuid == QLatin1String("UUID-1"))
+            tile = t.rect;
+    const QPoint spot = (tile.topLeft() + QPointF(0.15 * tile.width(), 0.6 * tile.height())).toPoint();
+    const auto colourAt = [&](const DisplayArrangementView& v, Instant t) {
+        return v.renderAt(t, 1).pixelColor(spot);
+    };
+    const Instant start = world.executor.now();
+    const QColor before = colourAt(*shown, start);
+
+    QImage red(640, 400, QImage::Format_RGB32);
+    red.fill(QColor(220, 30, 30));
+    world.desktop.fileTree().addPicture("/Library/Desktop Pictures/Red.png", red);
+    world_.display(1)->screen.desktopPicture = QUrl::fromLocalFile("/Library/Desktop Pictures/Red.png");
+    wallpapers->refresh(DisplayInfo::activeDisplays(world.desktop.displays(), world.desktop.screens()));
+    world.executor.runUntilIdle();
+    ASSERT_EQ(world.executor.now(), start);
+
+    EXPECT_EQ(colourAt(*shown, start), before) << "the fade starts from what was there";
+    const QColor middle = colourAt(*shown, start + seconds(0.175));
+    const QColor after = colourAt(*shown, start + seconds(0.35));
+    EXPECT_GT(after.red(), 200);
+    EXPECT_LT(after.blue(), 60);
+    EXPECT_NEAR(middle.red(), (before.red() + after.red()) / 2.0, 12);
+    EXPECT_NEAR(middle.blue(), (before.blue() + after.blue()) / 2.0, 12);
+    EXPECT_EQ(colourAt(*hidden, start), after) << "not shown: no fade";
+}

@@ -174,6 +174,30 @@ TEST_F(MenuPanelTest, SetupRowShowsTheActiveSetupAndItsEdgePicker) {
     EXPECT_EQ(view.tholmEdges(), a.tholmEdges);
 }
 
+// The logo follows the system's reduce-motion setting as it changes: while it is on, a new Dock edge
+// shows at once, without the swing.
+TEST_F(MenuPanelTest, TheLogoFollowsReduceMotionAsItChanges) {
+    w.desktop.reduceMotion().setOn(true);
+    AppStatusIcon& icon = *open().statusIcon();
+    const DockLogo& logo = icon.logo();
+    icon.setEdge(DockEdge::left);
+    EXPECT_FALSE(logo.isSwinging()) << "taken when built";
+    EXPECT_EQ(logo.shownEdge(), DockEdge::left);
+
+    w.desktop.reduceMotion().setOn(false);
+    w.executor.runUntilIdle();
+    icon.setEdge(DockEdge::bottom);
+    EXPECT_TRUE(logo.isSwinging());
+    w.executor.advance(seconds(2));
+
+    w.desktop.reduceMotion().setOn(true);
+    w.executor.runUntilIdle();
+    icon.setEdge(DockEdge::right);
+    EXPECT_FALSE(logo.isSwinging());
+    EXPECT_EQ(logo.shownEdge(), DockEdge::right);
+    EXPECT_FALSE(logo.isAnimating(w.executor.now())) << "the bar is on the new side at once";
+}
+
 TEST_F(MenuPanelTest, WithoutAnActiveSetupThereIsNoSetupRowNorTarget) {
     MenuPanel& p = open(false);
     EXPECT_TRUE(p.setupRow()->isHidden());

@@ -43,7 +43,9 @@ TEST(EdgePicker, DimsAndDisablesUnavailableEdgesAndKeepsTheSelectionDrawn) {
     for (const auto& c : cases) {
         for (const bool compact : {true, false}) {
             std::vector<DockEdge> chosen;
-            EdgePicker picker(c.selection, c.available, compact, [&](DockEdge e) { chosen.push_back(e); });
+            VirtualExecutor executor;
+            EdgePicker picker(executor, c.selection, c.available, compact,
+                              [&](DockEdge e) { chosen.push_back(e); });
             std::vector<DockEdge> expected;
             for (DockEdge edge : allDockEdges) {
                 EdgePickerButton* button = picker.button(edge);
@@ -67,8 +69,9 @@ TEST(EdgePicker, DimsAndDisablesUnavailableEdgesAndKeepsTheSelectionDrawn) {
 }
 
 TEST(EdgePicker, CompactFormHasNoNamesAndFollowsNewValues) {
-    EdgePicker compact(DockEdge::left, {DockEdge::left}, true, {});
-    EdgePicker regular(DockEdge::left, {DockEdge::left}, false, {});
+    VirtualExecutor executor;
+    EdgePicker compact(executor, DockEdge::left, {DockEdge::left}, true, {});
+    EdgePicker regular(executor, DockEdge::left, {DockEdge::left}, false, {});
     // The glyph, with room around it for the focus ring and, in the regular form, the name below.
     compact.button(DockEdge::bottom)->resize(compact.button(DockEdge::bottom)->sizeHint());
     EXPECT_EQ(compact.button(DockEdge::bottom)->glyphFrame().size(), QSizeF(32, 22));
@@ -79,6 +82,41 @@ TEST(EdgePicker, CompactFormHasNoNamesAndFollowsNewValues) {
     EXPECT_TRUE(compact.button(DockEdge::right)->isSelected());
     EXPECT_TRUE(compact.button(DockEdge::right)->isEnabled());
     EXPECT_FALSE(compact.button(DockEdge::left)->isEnabled());
+}
+
+// Shown, a new selection and new available edges ease in and out over 0.18 s; hidden, they jump.
+TEST(EdgePicker, ChangesEaseInAndOutWhileShown) {
+    VirtualExecutor executor;
+    EdgePicker picker(executor, DockEdge::bottom, {DockEdge::left, DockEdge::bottom}, true, {});
+    EdgePickerButton* left = picker.button(DockEdge::left);
+    EdgePickerButton* bottom = picker.button(DockEdge::bottom);
+    picker.setSelection(DockEdge::left);
+    EXPECT_EQ(left->selectedAt(executor.now()), 1.0) << "hidden: no motion";
+    picker.setSelection(DockEdge::bottom);
+
+    picker.show();
+    const Instant start = executor.now();
+    picker.setSelection(DockEdge::left);
+    picker.setAvailable({DockEdge::left});
+    EXPECT_TRUE(left->isSelected()) << "the state itself changes at once";
+    EXPECT_FALSE(bottom->isEnabled());
+    const struct {
+        double at;
+        double selected; // of the new selection; the old one is its complement
+        double opacity;  // of the edge that became unavailable
+    } frames[] = {{0, 0, 1}, {0.045, 0.1291, 0.9161}, {0.09, 0.5, 0.675}, {0.18, 1, 0.35}, {1, 1, 0.35}};
+    for (const auto& f : frames) {
+        const Instant t = start + seconds(f.at);
+        EXPECT_NEAR(left->selectedAt(t), f.selected, 0.002) << f.at;
+        EXPECT_NEAR(bottom->selectedAt(t), 1 - f.selected, 0.002) << f.at;
+        EXPECT_NEAR(bottom->contentOpacityAt(t), f.opacity, 0.002) << f.at;
+        EXPECT_EQ(left->contentOpacityAt(t), 1.0) << f.at;
+    }
+    executor.advance(seconds(0.1));
+    picker.setSelection(DockEdge::right);
+    const Instant turn = executor.now();
+    EXPECT_NEAR(left->selectedAt(turn), left->selectedAt(turn - seconds(0.001)), 0.02)
+        << "a change mid-way starts from where the look is";
 }
 
 TEST(EdgeGlyph, BarSitsAgainstItsEdgeWithTheInset) {

@@ -105,6 +105,15 @@ TEST_F(WindowTest, MoveDockNowShowsOnlyOnFailureAndClearsIt) {
     EXPECT_NE(w.model->status(), TholmStatus::failed);
 }
 
+TEST_F(WindowTest, TheLogoFollowsReduceMotionAsItChanges) {
+    DockPage page(*w.context);
+    AppStatusIcon& icon = *page.controls().statusIcon;
+    w.desktop.reduceMotion().setOn(true);
+    w.executor.runUntilIdle();
+    icon.setEdge(icon.logo().edge() == DockEdge::left ? DockEdge::right : DockEdge::left);
+    EXPECT_FALSE(icon.logo().isSwinging()) << "the bar is on the new side at once";
+}
+
 TEST_F(WindowTest, DraggingTheSizeSavesTheSetupsOnceWhenReleased) {
     DockPage page(*w.context);
     const auto& c = page.controls();

@@ -5,6 +5,7 @@
 #include "windows/welcome_steps.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -85,6 +86,58 @@ TEST_F(OnboardingTest, AGrantOnThePermissionStepChangesThePageAndBringsTheApplic
     EXPECT_FALSE(page->grantedBadge()->isHidden());
     EXPECT_EQ(window->primary()->text(), QStringLiteral("Continue"));
     EXPECT_TRUE(window->returnPressesPrimary());
+}
+
+// "Access granted" comes in growing from nothing about its centre as it fades in, and goes out
+// shrinking and fading before it is hidden.
+TEST_F(OnboardingTest, TheAccessGrantedBadgeGrowsAndFadesInAndOut) {
+    setTrusted(false);
+    window->show();
+    window->advance();
+    auto* page = qobject_cast<PermissionStep*>(window->stepPage());
+    ASSERT_TRUE(page);
+    DoneBadge* badge = page->grantedBadge();
+    EXPECT_TRUE(badge->isHidden());
+    const auto greenPixels = [badge] {
+        const QImage image = badge->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.alpha() > 128 && c.green() > c.red() + 60 && c.green() > c.blue() + 60;
+            }
+        return count;
+    };
+
+    const Instant granted = w.executor.now();
+    setTrusted(true);
+    EXPECT_TRUE(badge->isVisible());
+    const struct { double at, scale, opacity; } looks[] = {{0, 0.00001, 0}, {0.175, 0.5, 0.5}, {0.35, 1, 1}};
+    for (const auto& l : looks) {
+        const DoneBadge::Look look = badge->lookAt(granted + seconds(l.at));
+        EXPECT_NEAR(look.scale, l.scale, 1e-3) << l.at;
+        EXPECT_NEAR(look.opacity, l.opacity, 1e-3) << l.at;
+    }
+    EXPECT_EQ(greenPixels(), 0) << "nothing yet";
+    w.executor.advance(seconds(0.35));
+    EXPECT_GT(greenPixels(), 40);
+
+    setTrusted(false);
+    EXPECT_TRUE(badge->isVisible()) << "it shrinks away first";
+    EXPECT_NEAR(badge->lookAt(w.executor.now() + seconds(0.175)).scale, 0.5, 1e-3);
+    w.executor.advance(seconds(0.35));
+    EXPECT_TRUE(badge->isHidden());
+}
+
+TEST_F(OnboardingTest, TheStepDotsAndTheMenuBarPictureAreHiddenFromAccessibility) {
+    window->show();
+    QAccessibleInterface* dots = QAccessible::queryAccessibleInterface(window->dots());
+    ASSERT_NE(dots, nullptr);
+    EXPECT_TRUE(dots->state().invisible);
+    auto* welcome = qobject_cast<WelcomeStep*>(window->stepPage());
+    ASSERT_TRUE(welcome);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(welcome->preview())->state().invisible);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(window->primary())->state().invisible);
 }
 
 TEST_F(OnboardingTest, DoneEndsOnboardingClosesTheWindowAndOpensThePanelLater) {
@@ -170,6 +223,47 @@ TEST(MenuBarPreview, TheRingGrowsAndFadesEveryCycle) {
     EXPECT_GT(late.scale, 1.24);
     EXPECT_LT(late.opacity, 0.01);
     EXPECT_NEAR(pulseRing(seconds(1.4 + 0.5)).scale, pulseRing(seconds(0.5)).scale, 1e-9);
+}
+
+// A frame of the pulse is drawn only once the ring has changed by a visible step, at most 30 a second
+// (where it changes fastest, a step is what a 30th of a second brings), and none while it is too faint
+// to see: well under the 42 frames a cycle of a steady 30 a second.
+TEST(MenuBarPreview, ThePulseDrawsAFrameOnlyForAVisibleStep) {
+    const Duration cycle = seconds(1.4);
+    int frames = 0;
+    Duration t{};
+    while (t < 10 * cycle) {
+        const Duration next = nextPulseFrame(t);
+        ASSERT_GE(next - t, seconds(1.0 / 30) - Duration(1)) << frames;
+        const PulseRing from = pulseRing(t);
+        const PulseRing to = pulseRing(next);
+        if (next.count() / cycle.count() == t.count() / cycle.count()) { // within one cycle
+            EXPECT_LE(from.opacity - to.opacity, 0.044) << frames;
+            EXPECT_LE(to.scale - from.scale, 0.0125) << frames;
+        } else {
+            EXPECT_LT(from.opacity, 0.035) << "the ring has faded out before the cycle ends";
+            EXPECT_EQ(next.count() % cycle.count(), 0) << "the next cycle's first frame";
+        }
+        t = next;
+        ++frames;
+    }
+    EXPECT_GE(frames, 10 * 18);
+    EXPECT_LE(frames, 10 * 26) << "a steady 30 a second draws 42 a cycle";
+}
+
+TEST_F(WindowTest, ThePulseRunsOnTheExecutorWhileThePreviewIsShown) {
+    MenuBarPreview preview(w.executor, DockEdge::bottom, [] { return QDateTime::currentDateTime(); });
+    w.executor.advance(seconds(3));
+    EXPECT_EQ(preview.pulseFrames(), 0) << "not on screen";
+    preview.show();
+    QCoreApplication::processEvents();
+    w.executor.advance(seconds(14));
+    const int shown = preview.pulseFrames();
+    EXPECT_GE(shown, 10 * 18);
+    EXPECT_LE(shown, 10 * 26 + 1);
+    preview.hide();
+    w.executor.advance(seconds(14));
+    EXPECT_EQ(preview.pulseFrames(), shown);
 }
 
 TEST_F(WindowTest, ThePreviewFollowsTheDocksEdge) {

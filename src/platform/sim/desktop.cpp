@@ -48,6 +48,7 @@ Platform Desktop::platform(BackgroundExecutor& background, LogSink& log) {
         .pointerEvents = pointerEvents(),
         .cursor = cursor(),
         .fileIcons = fileIcons(),
+        .reduceMotion = reduceMotion(),
     };
 }
 

@@ -23,6 +23,7 @@
 #include "platform/sim/pointer.h"
 #include "platform/sim/pointer_events.h"
 #include "platform/sim/preference_store.h"
+#include "platform/sim/reduce_motion.h"
 #include "platform/sim/run_loops.h"
 #include "platform/sim/running_apps.h"
 #include "platform/sim/screen_service.h"
@@ -79,6 +80,7 @@ public:
     // The current window server of its private library's functions while this lives.
     WindowServer& windowServer() { return m_windowServer; }
     WorkspaceIcons& fileIcons() { return m_fileIcons; }
+    ReduceMotion& reduceMotion() { return m_reduceMotion; }
 
 private:
     Executor& m_clock;
@@ -111,6 +113,7 @@ private:
     WindowServer m_windowServer;
     Cursor m_cursor{m_pointer, m_windowServer};
     WorkspaceIcons m_fileIcons;
+    ReduceMotion m_reduceMotion{m_notifications, m_changes};
 };
 
 } // namespace plenthorn::sim
