@@ -135,14 +135,14 @@ Event* EdgeGuard::handleEvent(EventType type, Event* event) {
         reenableTap();
         return event;
     }
-    const Point location = m_taps.eventLocation(*event);
+    const Point location = EventTaps::eventLocation(*event);
     std::optional<Point> corrected;
     {
         std::lock_guard lock(m_planLock);
         corrected = m_strips.correctedPoint(location);
     }
     if (corrected)
-        m_taps.setEventLocation(*event, *corrected);
+        EventTaps::setEventLocation(*event, *corrected);
     return event;
 }
 

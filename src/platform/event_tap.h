@@ -34,10 +34,12 @@ enum class TapLocation { hid = 0, session = 1, annotatedSession = 2 };
 enum class TapPlacement { headInsert = 0, tailAppend = 1 };
 enum class TapOptions { defaultFilter = 0, listenOnly = 1 }; // a default filter may change events
 
-// Opaque: an event in flight, a tap, and the proxy handed to callbacks (unused here).
+// An event in flight, which carries its location in global display coordinates; a tap; and the
+// proxy handed to callbacks (unused here, opaque).
 class Event {
 public:
     virtual ~Event() = default;
+    Point location;
 };
 class EventTap {
 public:
@@ -63,9 +65,9 @@ public:
     // The tap delivers nothing more and its source stops being valid.
     virtual void invalidateTap(const EventTapRef& tap) = 0;
 
-    // Global display coordinates.
-    virtual Point eventLocation(const Event& event) = 0;
-    virtual void setEventLocation(Event& event, Point location) = 0;
+    // Global display coordinates. Not virtual: a tap's callback reads every pointer event's location.
+    static Point eventLocation(const Event& event) { return event.location; }
+    static void setEventLocation(Event& event, Point location) { event.location = location; }
 };
 
 } // namespace plenthorn

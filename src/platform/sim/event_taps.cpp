@@ -209,14 +209,6 @@ void EventTaps::invalidateTap(const EventTapRef& tap) {
         loop->wake();
 }
 
-Point EventTaps::eventLocation(const Event& event) {
-    return static_cast<const InputEvent&>(event).location;
-}
-
-void EventTaps::setEventLocation(Event& event, Point location) {
-    static_cast<InputEvent&>(event).location = location;
-}
-
 bool EventTaps::deliver(InputEvent& event) {
     std::vector<std::shared_ptr<SimTap>> taps;
     {

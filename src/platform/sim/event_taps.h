@@ -28,9 +28,6 @@ public:
     RunLoopSourceRef createRunLoopSource(const EventTapRef& tap, int order) override;
     void enableTap(const EventTapRef& tap, bool enable) override;
     void invalidateTap(const EventTapRef& tap) override;
-    // Events of the simulation are InputEvents.
-    Point eventLocation(const Event& event) override;
-    void setEventLocation(Event& event, Point location) override;
 
     // The system's side. Passes `event` through the taps; false when one dropped it. Callers
     // deliver one event at a time (the pointer does).

@@ -7,15 +7,15 @@ namespace plenthorn::sim {
 class InputEvent final : public plenthorn::Event {
 public:
     InputEvent() = default;
-    InputEvent(EventType type, Point location, Point delta = {})
-        : type(type), location(location), delta(delta) {}
+    InputEvent(EventType type, Point location, Point delta = {}) : type(type), delta(delta) {
+        this->location = location;
+    }
     InputEvent(const InputEvent&) = default;
     InputEvent& operator=(const InputEvent&) = default;
 
-    EventType type = EventType::mouseMoved;
-    Point location;
-    Point delta;            // the movement's delta fields, x and y
-    bool hasSource = false; // made with an event source (posted events only)
+    EventType type = EventType::mouseMoved; // `location` is the base's
+    Point delta;                            // the movement's delta fields, x and y
+    bool hasSource = false;                 // made with an event source (posted events only)
 };
 
 } // namespace plenthorn::sim
