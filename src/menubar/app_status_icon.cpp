@@ -5,6 +5,7 @@
 #include "menubar/hidden_from_accessibility.h"
 #include "menubar/image_effects.h"
 #include "menubar/soft_shadow.h"
+#include "menubar/system_colours.h"
 
 #include <QPainter>
 
@@ -16,17 +17,12 @@ namespace {
 
 const QColor systemOrange(255, 149, 0); // the platform's standard orange, sRGB
 
-QColor mixed(const QColor& a, const QColor& b, double t) {
-    const auto m = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()));
-}
-
 void paintBadge(QPainter& p, const StatusIconFrame::Badge& badge, double size, const QColor& accent) {
     const double d = 0.42 * size;
     const QRectF rect(size - d + 0.04 * size, size - d + 0.02 * size, d, d);
     const QPointF c = rect.center();
     const auto tint = [&](BadgeTint t) { return t == BadgeTint::accent ? accent : systemOrange; };
-    const QColor colour = mixed(tint(badge.fromTint), tint(badge.tint), badge.tintMix);
+    const QColor colour = systemColour::mixed(tint(badge.fromTint), tint(badge.tint), badge.tintMix);
     p.save();
     p.setOpacity(badge.opacity);
     p.translate(c);

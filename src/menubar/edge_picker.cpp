@@ -25,12 +25,6 @@ QFont captionFont(const QWidget& widget) {
     return textFont(TextRole::caption, widget.font());
 }
 
-QColor mixed(const QColor& a, const QColor& b, double t) {
-    const auto m = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
-}
-
 QString unavailableTip() {
     return QCoreApplication::translate("EdgePicker",
                                        "This edge touches another display, so the Dock can’t sit here.");
@@ -70,14 +64,15 @@ void paintEdgeGlyph(QPainter& p, const QRectF& frame, DockEdge edge, double sele
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(mixed(systemColour::primary(style, 0.05), systemColour::withOpacity(accent, 0.14), selected));
+    p.setBrush(systemColour::mixed(systemColour::primary(style, 0.05),
+                                   systemColour::withOpacity(accent, 0.14), selected));
     p.drawRoundedRect(frame, radius, radius);
     const QRectF bar = edgeGlyphBar(frame, edge, isCompact);
     const double capsule = std::min(bar.width(), bar.height()) / 2;
-    p.setBrush(mixed(systemColour::secondary(style, 0.55), accent, selected));
+    p.setBrush(systemColour::mixed(systemColour::secondary(style, 0.55), accent, selected));
     p.drawRoundedRect(bar, capsule, capsule);
     strokeInside(p, frame, radius, line,
-                 mixed(systemColour::controlOutline(style.palette()), accent, selected));
+                 systemColour::mixed(systemColour::controlOutline(style.palette()), accent, selected));
     p.restore();
 }
 
@@ -141,7 +136,7 @@ void EdgePickerButton::paintEvent(QPaintEvent*) {
     if (m_isCompact)
         return;
     p.setFont(captionFont(*this));
-    p.setPen(mixed(systemColour::secondary(*this), systemColour::primary(*this), selected));
+    p.setPen(systemColour::mixed(systemColour::secondary(*this), systemColour::primary(*this), selected));
     const double top = frame.bottom() + labelSpacing;
     p.drawText(QRectF(0, top, width(), height() - top), Qt::AlignHCenter | Qt::AlignTop, text());
 }

@@ -26,6 +26,12 @@ QColor secondary(const QWidget& widget, double opacity) {
     return withOpacity(textColour(widget.palette(), TextColour::secondary), opacity);
 }
 
+QColor mixed(const QColor& a, const QColor& b, double t) {
+    const auto m = [t](float x, float y) { return x + static_cast<float>(t) * (y - x); };
+    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
+                            m(a.alphaF(), b.alphaF()));
+}
+
 namespace {
 
 double linear(double channel) {

@@ -41,6 +41,8 @@ QColor secondary(const QWidget& widget, double opacity = 1);
 double contrastRatio(const QColor& a, const QColor& b);
 // `over` (with its opacity) painted on the opaque `under`.
 QColor composite(const QColor& over, const QColor& under);
+// The colour `t` (0…1) of the way from `a` to `b`, opacity included: a transition's frame.
+QColor mixed(const QColor& a, const QColor& b, double t);
 
 // `colour`, made darker on a light background or lighter on a dark one until it stands out from
 // `background` at `ratio` (black or white at the most).
