@@ -22,19 +22,8 @@ pending=false
 [ "${IDLE_WELCOME:-0}" = 1 ] && pending=true
 printf '[General]\nHasLaunchedBefore=true\nOnboardingPending=%s\n' "$pending" >"$scratch/config/Plenthorn/Plenthorn.conf"
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-# Never measure on somebody else's display.
-kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb did not start on $display (in use?)" >&2; exit 1; }
+source bench/xvfb_session.sh
+start_xvfb
 env -i PATH="$PATH" DISPLAY="$display" HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" \
     XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run" \
     "$program" >"$scratch/out.log" 2>&1 &

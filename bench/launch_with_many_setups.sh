@@ -56,19 +56,8 @@ awk -v n="$count" 'function display(i, d, last) {
     }' >"$scratch/data/Plenthorn/Setups.json"
 size=$(stat -c %s "$scratch/data/Plenthorn/Setups.json")
 
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-# Never measure on somebody else's display.
-kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb did not start on $display (in use?)" >&2; exit 1; }
+source bench/xvfb_session.sh
+start_xvfb
 export DISPLAY="$display"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
