@@ -5,7 +5,8 @@
 #include "baseline_ratio.h"
 #include "engine/edge_guard.h"
 #include "platform/sim/desktop.h"
-#include "platform/virtual_executor.h"
+#include "support/capturing_log_sink.h"
+#include "support/virtual_executor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,10 @@
 #include "menubar/dock_contents.h"
 #include "platform/sim/desktop.h"
 #include "platform/user_defaults.h"
-#include "platform/virtual_executor.h"
+#include "support/capturing_log_sink.h"
+#include "support/memory_user_defaults.h"
+#include "support/test_backgrounds.h"
+#include "support/virtual_executor.h"
 #include "windows/settings_window.h"
 
 #include <QApplication>

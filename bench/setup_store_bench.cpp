@@ -4,7 +4,8 @@
 #include "engine/setups_codec.h"
 #include "platform/sim/memory_files.h"
 #include "platform/sim/virtual_wall_clock.h"
-#include "platform/virtual_executor.h"
+#include "support/capturing_log_sink.h"
+#include "support/virtual_executor.h"
 
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,8 @@
 #include "engine/dock_system.h"
 #include "platform/sim/core_dock_library.h"
 #include "platform/sim/desktop.h"
-#include "platform/virtual_executor.h"
+#include "support/capturing_log_sink.h"
+#include "support/virtual_executor.h"
 
 #include <cstring>
 #include <iterator>

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <mutex>
-#include <vector>
-
 namespace plenthorn {
 
 enum class LogLevel { info, notice, error };
@@ -44,22 +41,6 @@ public:
 private:
     LogSink* m_sink;
     QString m_category;
-};
-
-// Keeps every record, for tests.
-class CapturingLogSink final : public LogSink {
-public:
-    void write(const LogRecord& record) override;
-    std::vector<LogRecord> records() const;
-    // Messages of one category (all categories when empty), optionally of one level only.
-    QStringList messages(const QString& category = {}) const;
-    QStringList messages(const QString& category, LogLevel level) const;
-    int count(const QString& category, LogLevel level) const;
-    void clear();
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<LogRecord> m_records;
 };
 
 } // namespace plenthorn

@@ -32,30 +32,4 @@ public:
     std::optional<QString> stringValue(const QString& key) const;
 };
 
-// Defaults kept in memory: the simulated machine's, and tests'.
-class MemoryUserDefaults final : public UserDefaults {
-public:
-    std::optional<QVariant> value(const QString& key) const override;
-    void setValue(const QString& key, const QVariant& value) override;
-    void remove(const QString& key) override;
-    void registerDefaults(const QVariantMap& defaults) override;
-    std::optional<QString> saveFailure() const override { return m_saveFailure; }
-    void saveAgain() override {
-        if (m_saveFailure)
-            m_saveFailure = m_failingStorage;
-    }
-    // Only what was written, without registered defaults.
-    const QVariantMap& stored() const { return m_stored; }
-    // For tests: while set, no write reaches storage, for this reason.
-    void failSaves(std::optional<QString> reason) { m_failingStorage = std::move(reason); }
-
-private:
-    void wrote() { m_saveFailure = m_failingStorage; }
-
-    QVariantMap m_stored;
-    QVariantMap m_registered;
-    std::optional<QString> m_failingStorage;
-    std::optional<QString> m_saveFailure;
-};
-
 } // namespace plenthorn

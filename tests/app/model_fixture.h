@@ -4,6 +4,7 @@
 #include "app/app_model.h"
 #include "app/app_model_peer.h"
 #include "common/sim_fixture.h"
+#include "support/memory_user_defaults.h"
 
 #include <memory>
 #include <ostream>

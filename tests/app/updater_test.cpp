@@ -1,4 +1,5 @@
 #include "app/updater.h"
+#include "support/memory_user_defaults.h"
 
 #include "common/sim_fixture.h"
 

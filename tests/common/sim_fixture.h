@@ -2,7 +2,9 @@
 // A fresh simulated desktop on virtual time, with a capturing log, for engine and model tests.
 #include "platform/platform.h"
 #include "platform/sim/desktop.h"
-#include "platform/virtual_executor.h"
+#include "support/capturing_log_sink.h"
+#include "support/test_backgrounds.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

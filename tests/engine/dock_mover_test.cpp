@@ -1,6 +1,7 @@
 // The Dock mover on the simulated desktop: where it pushes, its events and pauses to the
 // millisecond, its looks for the Dock, the cursor, and the end of a move however the move ends.
 #include "dock_mover_fixture.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #include "engine/setups_codec.h"
 #include "platform/host/qt_files.h"
 #include "setup_printing.h"
+#include "support/capturing_log_sink.h"
+#include "support/virtual_executor.h"
 
 #include "common/sim_fixture.h"
 

@@ -1,5 +1,6 @@
 #include "common/sim_fixture.h"
 #include "platform/host/image_reader_thumbnailer.h"
+#include "support/test_backgrounds.h"
 
 #include "engine/wallpapers.h"
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 // The application's single windows by identifier.
 #include "entry/scene_windows.h"
+#include "support/capturing_log_sink.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -6,7 +6,8 @@
 #include "platform/sim/preference_store.h"
 #include "platform/sim/running_apps.h"
 #include "platform/sim/workspace_icons.h"
-#include "platform/virtual_executor.h"
+#include "support/test_backgrounds.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

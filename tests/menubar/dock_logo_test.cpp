@@ -1,6 +1,6 @@
 // The logo's shackle, swing and click on virtual time.
 #include "menubar/dock_logo.h"
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "common/render_output.h"
 #include "menubar/menu_bar_label.h"
 #include "menubar/system_colours.h"
+#include "support/memory_user_defaults.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -11,6 +11,7 @@
 #include "menubar/menu_row_button.h"
 #include "menubar/notice_card.h"
 #include "menubar/update_banner.h"
+#include "support/memory_user_defaults.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // (printed), and checks a few pixels: tile order per edge, grey versus colour, badge colour.
 #include "menubar/app_status_icon.h"
 #include "menubar/dock_logo_view.h"
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include "common/render_output.h"
 

@@ -1,5 +1,6 @@
 #include "platform/host/app_bundle_info.h"
 #include "platform/host/desktop_url_opener.h"
+#include "support/capturing_log_sink.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 #include "platform/host/qt_files.h"
 #include "platform/sim/memory_files.h"
 #include "platform/sim/virtual_wall_clock.h"
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "platform/notification_center.h"
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

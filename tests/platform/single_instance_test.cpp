@@ -2,7 +2,7 @@
 // handing over to a running copy, refusing unsafe folders and sockets, bounding what is read, a
 // running copy that holds still, and requests whose sender stopped waiting.
 #include "platform/host/single_instance.h"
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,8 @@
 #include "platform/lifetime.h"
 #include "platform/repeating_timer.h"
 #include "platform/task.h"
-#include "platform/virtual_executor.h"
+#include "support/test_backgrounds.h"
+#include "support/virtual_executor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #include "platform/full_disk.h"
 #include "platform/host/settings_user_defaults.h"
 #include "platform/log.h"
+#include "support/capturing_log_sink.h"
+#include "support/memory_user_defaults.h"
 
 #include <QDir>
 #include <QFile>

@@ -60,10 +60,6 @@ void Accessibility::attachDock(const DockProcess* process, const DockPlacement* 
     m_placement = placement;
 }
 
-void Accessibility::overrideAttribute(Target target, const QString& attribute, Answer answer) {
-    m_overrides[{target, attribute}] = std::move(answer);
-}
-
 std::int32_t Accessibility::copyAttributeValue(const AXElementRef& element, const QString& attribute,
                                                AXAttributeValue& value) {
     if (!isProcessTrusted())

@@ -53,14 +53,15 @@ public:
     // The Dock whose tree is shown; the desktop attaches its own.
     void attachDock(const DockProcess* process, const DockPlacement* placement);
 
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Failure injection. The Dock's children in order (by default one "AXList"); while its bar is
     // not ready, children with the role "AXList" are left out.
-    void setDockChildren(std::vector<Child> children) { m_children = std::move(children); }
+    void setDockChildren(std::vector<Child> children);
     // A fixed answer for an attribute of the application element or of the list element.
     void overrideAttribute(Target target, const QString& attribute, Answer answer);
-    void clearOverrides() { m_overrides.clear(); }
+    void clearOverrides();
     // How long the Dock takes to answer each read.
-    void setResponseTime(Duration time) { m_responseTime = time; }
+    void setResponseTime(Duration time);
 
     // Values of the kinds the system wraps.
     static AXValueRef wrapPoint(Point point);

@@ -24,7 +24,8 @@ public:
     std::int32_t showCursor(DisplayId display) override;
 
     Parameters& parameters() { return m_parameters; }
-    void setHideError(std::int32_t code) { m_hideError = code; }
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
+    void setHideError(std::int32_t code);
 
     bool isVisible() const { return m_hideCount == 0; }
     bool isAssociated() const { return m_associated; }

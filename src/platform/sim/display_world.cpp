@@ -81,10 +81,6 @@ const SimDisplay* DisplayWorld::display(DisplayId id) const {
     return const_cast<DisplayWorld*>(this)->display(id);
 }
 
-void DisplayWorld::setListError(ListCall call, std::int32_t code) {
-    (call == ListCall::count ? m_countError : m_fillError) = code;
-}
-
 void DisplayWorld::countQueried() {
     if (auto action = std::exchange(m_afterCount, nullptr))
         action();

@@ -79,13 +79,14 @@ public:
     SimDisplay* display(DisplayId id);
     const SimDisplay* display(DisplayId id) const;
 
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Failure injection: a non-zero code makes that call of the display list fail until cleared.
     void setListError(ListCall call, std::int32_t code);
     std::int32_t listError(ListCall call) const {
         return call == ListCall::count ? m_countError : m_fillError;
     }
     // Runs once, right after the next count query, e.g. to change the displays before the fill.
-    void onNextCountQuery(std::function<void()> action) { m_afterCount = std::move(action); }
+    void onNextCountQuery(std::function<void()> action);
     void countQueried();
 
     const std::vector<SimDisplay>& displays() const { return m_displays; }

@@ -92,11 +92,12 @@ public:
     // again).
     void setDisplaysHaveSeparateSpaces(bool separate);
 
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Failure injection.
-    void setRefusesTerminate(bool refuses) { m_refusesTerminate = refuses; }
-    void setRefusesForceTerminate(bool refuses) { m_refusesForceTerminate = refuses; }
+    void setRefusesTerminate(bool refuses);
+    void setRefusesForceTerminate(bool refuses);
     // After it next ends, the Dock is not launched again.
-    void setStaysDown(bool staysDown) { m_staysDown = staysDown; }
+    void setStaysDown(bool staysDown);
 
 private:
     bool requestExit(bool force);

@@ -32,22 +32,6 @@ void DynamicLibraries::add(const QString& path, Symbols symbols) {
     m_libraries.emplace(handle, Library{path, std::move(symbols)});
 }
 
-void DynamicLibraries::remove(const QString& path) {
-    std::lock_guard lock(m_mutex);
-    auto found = m_byPath.find(path);
-    if (found == m_byPath.end())
-        return;
-    m_libraries.erase(found->second);
-    m_byPath.erase(found);
-}
-
-void DynamicLibraries::removeSymbol(const QString& path, const QString& name) {
-    std::lock_guard lock(m_mutex);
-    auto found = m_byPath.find(path);
-    if (found != m_byPath.end())
-        m_libraries.at(found->second).symbols.erase(name);
-}
-
 int DynamicLibraries::openCount(const QString& path) const {
     std::lock_guard lock(m_mutex);
     auto found = m_byPath.find(path);

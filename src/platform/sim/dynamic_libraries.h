@@ -17,6 +17,7 @@ public:
 
     // Registers (or replaces) the library at `path`.
     void add(const QString& path, Symbols symbols);
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // The library can no longer be opened; handles already given out find nothing.
     void remove(const QString& path);
     void removeSymbol(const QString& path, const QString& name);

@@ -13,10 +13,11 @@ public:
     std::optional<LoginItemError> unregisterItem() override;
 
     void setStatus(LoginItemStatus status) { m_status = status; }
-    // A failing call leaves the status as it was, except that approval, when required, is asked for.
-    void setRegisterError(std::optional<QString> text) { m_registerError = std::move(text); }
-    void setUnregisterError(std::optional<QString> text) { m_unregisterError = std::move(text); }
     void setApprovalRequired(bool required) { m_approvalRequired = required; }
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
+    // A failing call leaves the status as it was, except that approval, when required, is asked for.
+    void setRegisterError(std::optional<QString> text);
+    void setUnregisterError(std::optional<QString> text);
     int registerCalls() const { return m_registerCalls; }
     int unregisterCalls() const { return m_unregisterCalls; }
 

@@ -106,10 +106,6 @@ bool MemoryFiles::exists(const QString& path) const {
     return find(path) != nullptr;
 }
 
-void MemoryFiles::failOperation(Operation op, const QString& description) {
-    m_failures[op] = description;
-}
-
 void MemoryFiles::put(const QString& path, const QByteArray& bytes) {
     const QString target = clean(path);
     for (QString at = parentOf(target); !find(at); at = parentOf(at))

@@ -24,9 +24,10 @@ public:
 
     // Control for tests.
     void setUserDataFolder(std::optional<QString> folder) { m_userDataFolder = std::move(folder); }
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Every later call of `op` fails with `description` until cleared.
     void failOperation(Operation op, const QString& description);
-    void clearFailures() { m_failures.clear(); }
+    void clearFailures();
     // Writes a file directly, creating its folders.
     void put(const QString& path, const QByteArray& bytes);
     std::optional<QByteArray> contents(const QString& path) const;

@@ -43,10 +43,11 @@ public:
     void setButtonDown(MouseButton button, bool down);
     int buttonChecks() const { return m_buttonChecks; }
 
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Failure injection.
-    void setSourceCreationFails(bool fails) { m_sourceFails = fails; }
-    void setLocationUnavailable(bool unavailable) { m_locationFails = unavailable; }
-    void setMouseEventCreationFails(bool fails) { m_mouseEventFails = fails; }
+    void setSourceCreationFails(bool fails);
+    void setLocationUnavailable(bool unavailable);
+    void setMouseEventCreationFails(bool fails);
 
     // Observation.
     const std::vector<PostedEvent>& posted() const { return m_posted; }

@@ -15,7 +15,8 @@ public:
     }
 
     const QList<QUrl>& opened() const { return m_opened; }
-    void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
+    void setSucceeds(bool succeeds);
     void clear() { m_opened.clear(); }
 
 private:

@@ -27,8 +27,9 @@ public:
     // The main connection may hide the cursor while the application is in the background.
     bool setsCursorInBackground() const;
 
+    // Test only: defined in the test-support library (tests/support/), which the program does not link.
     // Failure injection: a non-zero code makes every property call fail with it.
-    void setPropertyError(std::int32_t code) { m_propertyError = code; }
+    void setPropertyError(std::int32_t code);
     int propertyCalls() const { return m_propertyCalls; }
 
 private:

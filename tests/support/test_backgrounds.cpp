@@ -1,4 +1,4 @@
-#include "platform/background_executor.h"
+#include "support/test_backgrounds.h"
 
 namespace plenthorn {
 

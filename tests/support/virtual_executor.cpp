@@ -1,4 +1,4 @@
-#include "platform/virtual_executor.h"
+#include "support/virtual_executor.h"
 
 #include <utility>
 
