@@ -143,7 +143,7 @@ QPoint MenuBarScene::panelPosition() const {
         anchor = QRect(area.right() - 1, area.top(), 1, 0);
     // Past the area's last pixel (QRect's right and bottom are the last pixel itself).
     const int areaEnd = area.x() + area.width(), areaFoot = area.y() + area.height();
-    QPoint at(anchor.center().x() - size.width() / 2, anchor.bottom() + panelGap);
+    QPoint at(anchor.center().x() - size.width() / 2, anchor.y() + anchor.height() + panelGap);
     if (at.y() + size.height() > areaFoot) // a tray at the bottom of the screen
         at.setY(anchor.top() - panelGap - size.height());
     at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), areaEnd - size.width())));

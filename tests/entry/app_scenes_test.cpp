@@ -95,6 +95,8 @@ TEST(AppScenes, LaunchOpensTheWelcomeWindowWhileOnboardingIsPendingTheSettingsWi
         }
         if (QWidget* settings = w.shown(windowID::settings)) {
             EXPECT_EQ(settings->windowTitle(), QStringLiteral("Plenthorn"));
+            EXPECT_FALSE(settings->windowFlags().testFlag(Qt::FramelessWindowHint))
+                << "it keeps its title bar";
             // Wholly on the screen, title bar included, whatever frame the window system adds.
             EXPECT_TRUE(screen.contains(settings->frameGeometry())) << c.name;
             EXPECT_LE(std::abs(settings->frameGeometry().center().x() - screen.center().x()), 4) << c.name;
@@ -188,6 +190,7 @@ TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
     ScenesWorld w(onboarded, true);
     MenuBarScene& bar = w.scenes->menuBar();
     EXPECT_EQ(bar.labelButton()->accessibleName(), QStringLiteral("Plenthorn"));
+    EXPECT_EQ(bar.labelWindow()->windowTitle(), QStringLiteral("Plenthorn")); // in the window list
     EXPECT_FALSE(bar.labelButton()->icon().isNull());
     bar.labelButton()->click();
     EXPECT_TRUE(bar.isPanelShown());
@@ -237,6 +240,28 @@ TEST(AppScenes, TheLabelWindowCannotBeMaximisedAndThePanelEndsAtTheScreensRightE
     EXPECT_TRUE(area.contains(label->frameGeometry()));
     EXPECT_EQ(panel.x() + panel.width(), area.x() + area.width());
     EXPECT_GT(panel.top(), bar.labelButton()->mapToGlobal(bar.labelButton()->rect().bottomLeft()).y());
+}
+
+// A label moved to the foot of the screen opens the panel above it, as far from it as below it.
+TEST(AppScenes, ALabelAtTheFootOfTheScreenOpensThePanelAboveItAtTheSameGap) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    QWidget* label = bar.labelWindow();
+    const auto gapToPanel = [&bar](const QRect& panel) {
+        const QRect button(bar.labelButton()->mapToGlobal(QPoint(0, 0)), bar.labelButton()->size());
+        return panel.top() > button.top() ? panel.top() - (button.y() + button.height())
+                                          : button.top() - (panel.y() + panel.height());
+    };
+    bar.showPanel();
+    const int below = gapToPanel(bar.panel().window()->geometry());
+    bar.hidePanel();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    label->move(label->x(), area.y() + area.height() - label->frameGeometry().height());
+    bar.showPanel();
+    const QRect panel = bar.panel().window()->geometry();
+    EXPECT_LT(panel.top(), label->geometry().top());
+    EXPECT_EQ(gapToPanel(panel), below);
+    EXPECT_GT(below, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // How the program starts and ends as a process: the signals that quit it, a start without a display,
 // and one copy per user, the last two with the real program in child processes.
 #include "entry/display_guard.h"
+#include "entry/plenthorn_app.h"
 #include "entry/quit_on_signals.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,19 @@ TEST(NoDisplayMessage, NamesTheDisplayThatFailedBoundedOrSaysThatNoneIsSet) {
     EXPECT_TRUE(noDisplayMessage(QStringLiteral(":3"), {}).contains(QStringLiteral("\":3\"")));
     EXPECT_TRUE(noDisplayMessage({}, QStringLiteral("wayland-1")).contains(QStringLiteral("wayland-1")));
     EXPECT_LT(noDisplayMessage(QString(100000, u'x'), {}).size(), 300);
+}
+
+// The folder the README tells the user to delete to have the desktop pictures painted afresh.
+TEST(Folders, DesktopPicturesAreKeptInTheUsersCache) {
+    const QByteArray saved = qgetenv("XDG_CACHE_HOME");
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    EXPECT_EQ(PlenthornApp::desktopPicturesFolder(),
+              cache.path() + QStringLiteral("/Plenthorn/desktop-pictures"));
+    if (saved.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", saved);
 }
 
 // A runtime folder that is not private stops the launch with its message; no other folder is tried.

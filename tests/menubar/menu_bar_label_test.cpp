@@ -166,6 +166,18 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
     EXPECT_GE(changes, 2);
 }
 
+// The bar stays filled while the Dock is on its way to the chosen edge.
+TEST_F(MenuBarLabelTest, TheBarStaysFilledWhileTheDockMoves) {
+    AppModel& model = w.started();
+    updater.start();
+    MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
+    model.tholmDock(model.displays()[1].uuid);
+    w.settle();
+    model.setDockEdge(DockEdge::right);
+    ASSERT_EQ(model.status(), TholmStatus::moving);
+    EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::right, true, false).cacheKey());
+}
+
 TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {
     AppModel& model = w.started();
     MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());

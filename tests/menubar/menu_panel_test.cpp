@@ -244,6 +244,25 @@ TEST_F(MenuPanelTest, ShowingThePanelReloadsTheDockItems) {
     EXPECT_EQ(notified, 1);
 }
 
+TEST_F(MenuPanelTest, CommandRowsShowTheirTitlesAndSymbols) {
+    const struct {
+        Command command;
+        const char* title;
+        const char* symbol;
+    } rows[] = {
+        {Command::moveDockNow, "Move Dock Now", "arrow.uturn.backward"},
+        {Command::restartDock, "Restart Dock", "arrow.clockwise"},
+        {Command::settings, "Settings…", "gearshape"},
+        {Command::checkForUpdates, "Check for Updates…", "arrow.down.circle"},
+        {Command::quit, "Quit Plenthorn", "power"},
+    };
+    MenuPanel& p = open();
+    for (const auto& row : rows) {
+        EXPECT_EQ(p.commandRow(row.command)->text(), QString::fromUtf8(row.title));
+        EXPECT_EQ(p.commandRow(row.command)->symbol(), QString::fromLatin1(row.symbol)) << row.title;
+    }
+}
+
 TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
     MenuPanel& p = open();
     QStringList opened;

@@ -56,6 +56,8 @@ TEST_F(WindowTest, TheSettingsWindowOpensWhollyOnItsScreenWithinItsRoom) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_LT(area.height(), SettingsWindow::preferredSize.height());
     const QMargins frame = expectedFrame(window);
+    // Before the window system reports a frame, the room kept for it holds a usual title bar.
+    EXPECT_GE(frame.top(), 28);
     EXPECT_EQ(window.width(), std::min(SettingsWindow::preferredSize.width(), area.width() - 8));
     EXPECT_EQ(window.height() + frame.top() + frame.bottom(), area.height());
     EXPECT_TRUE(area.contains(QRect(window.pos(), window.size().grownBy(frame))));
