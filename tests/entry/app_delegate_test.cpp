@@ -67,6 +67,17 @@ TEST(AppDelegate, LaunchAppliesTheAppearanceThenStartsTheModelThenTheUpdater) {
     EXPECT_NE(w.updater->controller(), nullptr);
 }
 
+// At quit the model stops: the pointer is no longer held off the other displays.
+TEST(AppDelegate, TerminationStopsTheModel) {
+    DelegateWorld w({});
+    w.desktop.accessibility().setTrusted(true);
+    w.delegate->applicationDidFinishLaunching();
+    w.settle();
+    ASSERT_TRUE(w.guarding());
+    w.delegate->applicationWillTerminate();
+    EXPECT_FALSE(w.guarding());
+}
+
 TEST(AppDelegate, ReopenAsksForTheWelcomeWindowWhileOnboardingIsPendingElseForSettings) {
     for (const bool pending : {true, false}) {
         DelegateWorld w(

@@ -263,7 +263,7 @@ TEST_F(MenuPanelTest, CommandRowsShowTheirTitlesAndSymbols) {
     }
 }
 
-TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
+TEST_F(MenuPanelTest, CommandsOpenSettingsRestartTheDockAndQuit) {
     MenuPanel& p = open();
     QStringList opened;
     QObject::connect(&p, &MenuPanel::openWindowRequested, [&](const QString& id) { opened << id; });
@@ -271,6 +271,10 @@ TEST_F(MenuPanelTest, CommandsOpenSettingsAndQuit) {
     p.commandRow(Command::settings)->click();
     EXPECT_EQ(opened, QStringList{"settings"});
     EXPECT_EQ(w.desktop.application().activations(), activations + 1);
+    const auto dockBefore = w.desktop.dock().processId();
+    p.commandRow(Command::restartDock)->click();
+    w.settle();
+    EXPECT_NE(w.desktop.dock().processId(), dockBefore);
     p.commandRow(Command::quit)->click();
     EXPECT_EQ(w.desktop.application().terminations(), 1);
 }

@@ -86,6 +86,9 @@ TEST_F(OnboardingTest, AGrantOnThePermissionStepChangesThePageAndBringsTheApplic
     EXPECT_FALSE(page->grantedBadge()->isHidden());
     EXPECT_EQ(window->primary()->text(), QStringLiteral("Continue"));
     EXPECT_TRUE(window->returnPressesPrimary());
+    activations = application.activations();
+    setTrusted(false);
+    EXPECT_EQ(application.activations(), activations) << "access taken away brings nothing forward";
 }
 
 // "Access granted" comes in growing from nothing about its centre as it fades in, and goes out
@@ -160,10 +163,17 @@ TEST_F(OnboardingTest, DoneEndsOnboardingClosesTheWindowAndOpensThePanelLater) {
 
 TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     ReadyStep ready(*w.context);
+    const auto texts = [](const QWidget* row) {
+        QStringList shown;
+        for (const QLabel* label : row->findChildren<QLabel*>())
+            shown << label->text();
+        return shown;
+    };
     auto rows = ready.rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0]->title()->text(), QStringLiteral("Accessibility"));
     EXPECT_EQ(rows[0]->icon().symbol, QStringLiteral("checkmark.circle.fill"));
+    EXPECT_TRUE(texts(rows[0]).contains(QStringLiteral("On")));
     EXPECT_EQ(rows[2]->title()->text(),
               QStringLiteral("Click a display in the menu bar panel to tholm the Dock to it."));
 
@@ -174,6 +184,8 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     w.model->refreshStatus();
     rows = ready.rows();
     EXPECT_EQ(rows[0]->icon().symbol, QStringLiteral("exclamationmark.circle.fill"));
+    EXPECT_FALSE(texts(rows[0]).contains(QStringLiteral("On")));
+    EXPECT_TRUE(texts(rows[0]).contains(QStringLiteral("Needed to keep the Dock in place.")));
     QPushButton* openPane = rows[1]->findChild<QPushButton*>();
     ASSERT_TRUE(openPane);
     openPane->click();
