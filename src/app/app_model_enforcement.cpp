@@ -19,7 +19,7 @@ std::optional<DisplayInfo> AppModel::locateDock(DockEdge edge) {
 std::optional<DisplayInfo> AppModel::guardedTarget() const {
     if (!guardingApplies())
         return std::nullopt;
-    const auto target = targetDisplay();
+    auto target = targetDisplay();
     if (target->isMain || !canPlaceDock(*target, m_dockStyle.edge))
         return std::nullopt;
     return target;

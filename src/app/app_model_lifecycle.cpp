@@ -75,6 +75,7 @@ void AppModel::refreshDisplays() {
     m_services.wallpapers.refresh(infos);
     setSeparateSpaces(m_services.dockSystem.displaysHaveSeparateSpaces());
     std::vector<DisplaySnapshot> snapshots;
+    snapshots.reserve(infos.size());
     for (const auto& info : infos)
         snapshots.emplace_back(info);
     auto resolution =

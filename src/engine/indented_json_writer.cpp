@@ -127,7 +127,7 @@ void IndentedJsonWriter::close(char bracket) {
 }
 
 void IndentedJsonWriter::indent(std::size_t level) {
-    m_text.append(qsizetype(4 * level), ' ');
+    m_text.append(4 * qsizetype(level), ' ');
 }
 
 } // namespace plenthorn

@@ -44,7 +44,7 @@ QString keyPath(const QString& where, QLatin1StringView key) {
 }
 
 QJsonValue required(const QJsonObject& object, const QString& where, QLatin1StringView key) {
-    const QJsonValue value = object.value(key);
+    QJsonValue value = object.value(key);
     if (value.isUndefined())
         fail(keyPath(where, key), QStringLiteral("missing"));
     return value;

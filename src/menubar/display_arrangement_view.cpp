@@ -203,6 +203,7 @@ std::vector<QString> DisplayArrangementView::tabOrder() const {
         return std::pair(a.rect.left(), a.rect.top()) < std::pair(b.rect.left(), b.rect.top());
     });
     std::vector<QString> order;
+    order.reserve(tiles.size());
     for (const PlacedTile& tile : tiles)
         order.push_back(tile.tile.display.uuid);
     return order;
@@ -230,11 +231,9 @@ void DisplayArrangementView::focusInEvent(QFocusEvent* event) {
     if (order.empty())
         return setFocusedTile(std::nullopt);
     const bool known = m_focusedUUID && std::ranges::find(order, *m_focusedUUID) != order.end();
-    if (event->reason() == Qt::TabFocusReason)
-        setFocusedTile(order.front());
-    else if (event->reason() == Qt::BacktabFocusReason)
+    if (event->reason() == Qt::BacktabFocusReason)
         setFocusedTile(order.back());
-    else if (!known)
+    else if (event->reason() == Qt::TabFocusReason || !known)
         setFocusedTile(order.front());
     update();
 }

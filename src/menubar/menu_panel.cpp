@@ -55,7 +55,8 @@ MenuArrangement MenuArrangement::of(const AppModel& model) {
     return a;
 }
 
-MenuPanel::MenuPanel(ViewServices services, QWidget* parent) : QWidget(parent), m_services(services) {
+MenuPanel::MenuPanel(ViewServices services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
     setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

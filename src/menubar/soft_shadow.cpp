@@ -23,10 +23,10 @@ void boxPass(std::vector<float>& a, int lines, int length, int lineStep, int ste
             sum += line[static_cast<size_t>(i)];
         for (int i = 0; i < length; ++i) {
             base[static_cast<ptrdiff_t>(i) * step] = sum * scale;
-            if (i + r + 1 < length)
-                sum += line[static_cast<size_t>(i + r + 1)];
-            if (i - r >= 0)
-                sum -= line[static_cast<size_t>(i - r)];
+            if (const int entering = i + r + 1; entering < length)
+                sum += line[static_cast<size_t>(entering)];
+            if (const int leaving = i - r; leaving >= 0)
+                sum -= line[static_cast<size_t>(leaving)];
         }
     }
 }

@@ -31,7 +31,7 @@ void paintSymbolTile(QPainter& p, const QRectF& rect, const QString& symbol, con
 }
 
 SymbolTile::SymbolTile(QString symbol, QColor colour, SymbolTileLook look, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(std::move(colour)), m_look(look) {
+    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(colour), m_look(look) {
     setFixedSize(static_cast<int>(look.side), static_cast<int>(look.side));
 }
 
@@ -41,7 +41,7 @@ void SymbolTile::paintEvent(QPaintEvent*) {
 }
 
 SymbolView::SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(std::move(colour)) {
+    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(colour) {
     fitSize();
 }
 
@@ -69,7 +69,7 @@ void SymbolView::paintEvent(QPaintEvent*) {
 }
 
 SidebarIcon::SidebarIcon(QString symbol, QColor colour, QWidget* parent)
-    : SymbolTile(std::move(symbol), std::move(colour), sidebarLook, parent) {}
+    : SymbolTile(std::move(symbol), colour, sidebarLook, parent) {}
 
 QIcon SidebarIcon::icon(const QString& symbol, const QColor& colour) {
     QIcon icon;

@@ -48,7 +48,7 @@ NamedThread::~NamedThread() {
 bool NamedThread::start(QString name, ThreadPriority priority, std::function<void()> body) {
     join();
     try {
-        m_thread = std::thread([name, priority, body = std::move(body)] {
+        m_thread = std::thread([name = std::move(name), priority, body = std::move(body)] {
             t_name = name;
             t_priority = priority;
             pthread_setname_np(pthread_self(), name.left(15).toUtf8().constData());

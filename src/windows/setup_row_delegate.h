@@ -59,7 +59,7 @@ public:
 
     // The thumbnail of a setup at this pixel ratio: from the cache, or drawn now and kept.
     QImage thumbnail(const DisplaySetup& setup, qreal devicePixelRatio) const;
-    int cachedThumbnails() const { return m_thumbnails.count(); }
+    qsizetype cachedThumbnails() const { return m_thumbnails.count(); }
     // Wallpapers, Dock items or colours changed: every thumbnail is drawn again when next shown.
     void clearThumbnails();
 

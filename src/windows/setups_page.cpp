@@ -32,7 +32,7 @@ public:
     explicit SetupsGroup(QWidget* parent) : QWidget(parent) {}
 
     void setRowCount(int rows) {
-        const qint64 height = qint64(rows) * setupRowHeight + 2 * groupPadding;
+        const qint64 height = qint64(rows) * setupRowHeight + qint64(2) * groupPadding;
         m_height = static_cast<int>(std::min<qint64>(height, QWIDGETSIZE_MAX));
         setMaximumHeight(m_height);
         setVisible(rows > 0);

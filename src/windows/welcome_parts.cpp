@@ -33,7 +33,7 @@ const QColor green(52, 199, 89);
 
 class StepIcon : public QWidget {
 public:
-    StepIcon(QString symbol, QColor tint) : m_symbol(std::move(symbol)), m_tint(std::move(tint)) {
+    StepIcon(QString symbol, QColor tint) : m_symbol(std::move(symbol)), m_tint(tint) {
         setFixedSize(64, 64);
         auto* shadow = new QGraphicsDropShadowEffect(this);
         QColor color = m_tint;
@@ -65,7 +65,7 @@ private:
 } // namespace
 
 StepSymbol::StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(std::move(colour)), m_size(size) {
+    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(colour), m_size(size) {
     setFixedSize(24, size);
 }
 
