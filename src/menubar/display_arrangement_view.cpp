@@ -154,6 +154,13 @@ TileSources DisplayArrangementView::sourcesFor(const QString& uuid) const {
 void DisplayArrangementView::takePictures(bool animated) {
     if (!m_wallpapers)
         return;
+    // A display that left lets its pictures go (each is most of a megabyte).
+    const auto gone = [this](const auto& entry) {
+        return std::ranges::none_of(m_displays,
+                                    [&](const DisplaySnapshot& d) { return d.uuid == entry.key(); });
+    };
+    m_pictures.removeIf(gone);
+    m_previousPictures.removeIf(gone);
     const Instant now = m_executor.now();
     for (const DisplaySnapshot& d : m_displays) {
         const QImage image = m_wallpapers->images().value(d.uuid);

@@ -67,6 +67,8 @@ public:
     const QHash<QString, DockEdge>& tholmEdges() const { return m_tholmEdges; }
     bool isInteractive() const { return static_cast<bool>(m_onSelect); }
     const std::optional<QString>& hoveredUUID() const { return m_hoveredUUID; }
+    // The displays whose desktop pictures the view holds: only those it shows.
+    QList<QString> picturedUUIDs() const { return m_pictures.keys(); }
 
     // In drawing order: the order of `displays`, the target last.
     std::vector<PlacedTile> placedTiles() const;

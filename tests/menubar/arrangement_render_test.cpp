@@ -207,3 +207,15 @@ TEST_F(ArrangementRender, ANewDesktopPictureFadesInWhileShown) {
     EXPECT_NEAR(middle.blue(), (before.blue() + after.blue()) / 2.0, 12);
     EXPECT_EQ(colourAt(*hidden, start), after) << "not shown: no fade";
 }
+
+// The view holds the desktop pictures of the displays it shows, not of every display it ever showed.
+TEST_F(ArrangementRender, ADisplayThatLeavesTakesItsPicturesAlong) {
+    auto v = view(ArrangementDensity::regular, {560, 320}, {DockEdge::bottom, 0.35, false});
+    EXPECT_EQ(v->picturedUUIDs().size(), 3);
+    v->setDisplays({snapshots[0], snapshots[1]});
+    QList<QString> held = v->picturedUUIDs();
+    QList<QString> shown{snapshots[0].uuid, snapshots[1].uuid};
+    std::ranges::sort(held);
+    std::ranges::sort(shown);
+    EXPECT_EQ(held, shown);
+}
