@@ -2,16 +2,17 @@
 // and the small operations the Dock actions share with it.
 #include "app/app_model.h"
 
+#include "engine/dock_locator.h"
+
 #include <utility>
 
 namespace plenthorn {
 
 std::optional<DisplayInfo> AppModel::locateDock(DockEdge edge) {
     Accessibility& accessibility = m_services.platform.accessibility;
-    if (const auto frame = DockMover::dockFrame(accessibility, m_services.dockSystem))
-        return DockMover::displayContaining(*frame, m_displays);
-    if (const auto match =
-            DockMover::displayByVisibleFrameInset(m_services.platform.screens, m_displays, edge))
+    if (const auto frame = dockFrame(accessibility, m_services.dockSystem))
+        return displayContaining(*frame, m_displays);
+    if (const auto match = displayByVisibleFrameInset(m_services.platform.screens, m_displays, edge))
         return match->display;
     return std::nullopt;
 }
@@ -37,10 +38,7 @@ void AppModel::saveDockStyleToActiveSetup() {
 void AppModel::scheduleEnforce(Duration delay) {
     cancelEnforcement();
     m_enforceTask = spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
-        if (delay > Duration::zero())
-            co_await sleepFor(delay);
-        const bool cancelled = co_await isTaskCancelled();
-        if (cancelled || !weak.isAlive())
+        if (const bool due = co_await sleepUnlessCancelled(delay, weak); !due)
             co_return;
         // A request that comes due while a move runs is served once the move is over.
         if (m_isMoving || m_mover.isMoving()) {

@@ -46,9 +46,7 @@ void AppModel::scheduleDisplayRefresh(Duration delay) {
     m_displayRefreshTask.cancel();
     m_displayRefreshTask =
         spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
-            co_await sleepFor(delay);
-            const bool cancelled = co_await isTaskCancelled();
-            if (cancelled || !weak.isAlive())
+            if (const bool due = co_await sleepUnlessCancelled(delay, weak); !due)
                 co_return;
             refreshDisplays();
         });

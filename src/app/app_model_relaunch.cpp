@@ -2,6 +2,8 @@
 // comes back, and the recovery after any relaunch of the Dock (a new process id).
 #include "app/app_model.h"
 
+#include "engine/dock_locator.h"
+
 #include <utility>
 
 namespace plenthorn {
@@ -27,9 +29,7 @@ void AppModel::restartDock() {
     m_autohideMaskTimeout.cancel();
     m_autohideMaskTimeout =
         spawn(m_services.platform.main, [this, weak = m_lifetime.weak()]() -> Async<void> {
-            co_await sleepFor(seconds(10.0));
-            const bool cancelled = co_await isTaskCancelled();
-            if (cancelled || !weak.isAlive())
+            if (const bool due = co_await sleepUnlessCancelled(seconds(10.0), weak); !due)
                 co_return;
             endAutohideMask();
         });
@@ -109,9 +109,9 @@ Async<void> AppModel::relaunchTask(std::int32_t pid) {
         co_await recoverAfterDockRelaunch(pid);
         co_return;
     }
-    const WeakLifetime weak = m_lifetime.weak();
-    co_await sleepFor(seconds(1.5));
-    if (!weak.isAlive() || m_dockPID != pid)
+    if (const bool due = co_await sleepUnlessCancelled(seconds(1.5), m_lifetime.weak()); !due)
+        co_return;
+    if (m_dockPID != pid)
         co_return;
     adoptRelaunchedDockStyle();
     reconcile(true, seconds(0.3));
@@ -121,12 +121,9 @@ Async<void> AppModel::recoverAfterDockRelaunch(std::int32_t pid) {
     const WeakLifetime weak = m_lifetime.weak();
     Executor& main = m_services.platform.main;
     const Instant deadline = main.now() + seconds(5.0);
-    auto waitStep = [&]() -> Async<bool> {
-        co_await sleepFor(seconds(0.05));
-        co_return weak.isAlive();
-    };
+    auto waitStep = [&]() { return sleepUnlessCancelled(seconds(0.05), weak); };
     Accessibility& accessibility = m_services.platform.accessibility;
-    while (!DockMover::dockListElement(accessibility, m_services.dockSystem) && main.now() < deadline)
+    while (!dockListElement(accessibility, m_services.dockSystem) && main.now() < deadline)
         if (const bool alive = co_await waitStep(); !alive)
             co_return;
     if (m_dockPID != pid)

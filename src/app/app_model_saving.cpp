@@ -57,9 +57,7 @@ void AppModel::scheduleSaveRetry() {
     m_saveRetryDelay = std::min(m_saveRetryDelay * 2, longestRetry);
     m_saveRetryTask =
         spawn(m_services.platform.main, [this, weak = m_lifetime.weak(), delay]() -> Async<void> {
-            co_await sleepFor(delay);
-            const bool cancelled = co_await isTaskCancelled();
-            if (cancelled || !weak.isAlive())
+            if (const bool due = co_await sleepUnlessCancelled(delay, weak); !due)
                 co_return;
             m_saveRetryTask = TaskHandle(); // a failure now arms the next retry
             retrySaves();

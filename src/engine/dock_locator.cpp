@@ -1,5 +1,4 @@
-// The Dock locator: the type-level operations of DockMover that find the Dock's display.
-#include "engine/dock_mover.h"
+#include "engine/dock_locator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +46,7 @@ double insetOn(DockEdge edge, const Rect& frame, const Rect& visible) {
 
 } // namespace
 
-AXElementRef DockMover::dockListElement(Accessibility& accessibility, DockSystem& dockSystem) {
+AXElementRef dockListElement(Accessibility& accessibility, DockSystem& dockSystem) {
     if (!accessibility.isProcessTrusted())
         return nullptr;
     const std::optional<RunningApplication> dock = dockSystem.dockApplication();
@@ -67,7 +66,7 @@ AXElementRef DockMover::dockListElement(Accessibility& accessibility, DockSystem
     return nullptr;
 }
 
-std::optional<Rect> DockMover::dockFrame(Accessibility& accessibility, DockSystem& dockSystem) {
+std::optional<Rect> dockFrame(Accessibility& accessibility, DockSystem& dockSystem) {
     const AXElementRef list = dockListElement(accessibility, dockSystem);
     if (!list)
         return std::nullopt;
@@ -84,8 +83,7 @@ std::optional<Rect> DockMover::dockFrame(Accessibility& accessibility, DockSyste
     return Rect{origin.x, origin.y, extent.width, extent.height};
 }
 
-std::optional<DisplayInfo> DockMover::displayContaining(const Rect& rect,
-                                                        const std::vector<DisplayInfo>& displays) {
+std::optional<DisplayInfo> displayContaining(const Rect& rect, const std::vector<DisplayInfo>& displays) {
     const Point c{rect.midX(), rect.midY()};
     for (const DisplayInfo& display : displays)
         if (display.frame.contains(c))
@@ -102,17 +100,16 @@ std::optional<DisplayInfo> DockMover::displayContaining(const Rect& rect,
     return best ? std::optional<DisplayInfo>(*best) : std::nullopt;
 }
 
-std::optional<DockMover::InsetMatch>
-DockMover::displayByVisibleFrameInset(Screens& screens, const std::vector<DisplayInfo>& displays,
-                                      DockEdge edge) {
-    std::optional<InsetMatch> best;
+std::optional<DockInsetMatch>
+displayByVisibleFrameInset(Screens& screens, const std::vector<DisplayInfo>& displays, DockEdge edge) {
+    std::optional<DockInsetMatch> best;
     for (const DisplayInfo& display : displays) {
         const std::optional<ScreenRef> screen = DisplayInfo::screen(screens, display.id);
         if (!screen)
             continue;
         const double inset = insetOn(edge, screens.frame(*screen), screens.visibleFrame(*screen));
         if (inset > 0 && (!best || inset > best->inset))
-            best = InsetMatch{display, inset};
+            best = DockInsetMatch{display, inset};
     }
     return best;
 }

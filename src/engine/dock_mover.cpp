@@ -1,5 +1,7 @@
 #include "engine/dock_mover.h"
 
+#include "engine/dock_locator.h"
+
 #include "engine/guard_plan.h"
 #include "platform/window_server.h"
 

@@ -1,7 +1,6 @@
 #pragma once
-// Tells on which display the Dock is (from its Accessibility frame, or from the screen whose usable
-// area is inset on the Dock's edge) and takes the Dock to a display by posting pointer pushes
-// against that display's Dock edge, hiding the cursor meanwhile where the window server allows it.
+// Takes the Dock to a display by posting pointer pushes against that display's Dock edge, checking
+// where it is with the Dock locator, and hides the cursor meanwhile where the window server allows it.
 // Main thread only. A move keeps references to its mover and services: they must outlive it.
 #include "engine/display_info.h"
 #include "engine/dock_style.h"
@@ -32,28 +31,9 @@ struct DockMoverContext {
 
 class DockMover {
 public:
-    struct InsetMatch {
-        DisplayInfo display;
-        double inset = 0;
-    };
-
     DockMover(const Platform& platform, DockSystem& dockSystem, DockMoverContext& context);
     DockMover(const DockMover&) = delete;
     DockMover& operator=(const DockMover&) = delete;
-
-    // The Dock's list element (the bar of its items); null without the Accessibility permission,
-    // without a Dock, or when its children cannot be read or hold no list.
-    static AXElementRef dockListElement(Accessibility& accessibility, DockSystem& dockSystem);
-    // The list element's frame in global coordinates; none unless it has a positive size.
-    static std::optional<Rect> dockFrame(Accessibility& accessibility, DockSystem& dockSystem);
-    // The first display whose frame holds the rectangle's centre, else the nearest (ties keep the
-    // earlier display); none for an empty list.
-    static std::optional<DisplayInfo> displayContaining(const Rect& rect,
-                                                        const std::vector<DisplayInfo>& displays);
-    // The display whose screen's usable area is inset most on `edge` (ties keep the earlier one), with
-    // that inset; none when no screen is inset there.
-    static std::optional<InsetMatch>
-    displayByVisibleFrameInset(Screens& screens, const std::vector<DisplayInfo>& displays, DockEdge edge);
 
     // Pushes the Dock onto `target`'s `edge`; true once it is found there. False at once while
     // another move of this mover runs. With `force` the Dock is found only by its frame. It does not

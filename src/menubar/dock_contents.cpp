@@ -183,8 +183,7 @@ void DockContents::scheduleRefresh() {
 }
 
 Async<void> DockContents::refresh(WeakLifetime alive) {
-    co_await sleepFor(refreshDelay);
-    if (const bool cancelled = co_await isTaskCancelled(); cancelled || !alive.isAlive())
+    if (const bool due = co_await sleepUnlessCancelled(refreshDelay, alive); !due)
         co_return;
     BackgroundExecutor& background = m_background;
     const Sources sources = m_sources;

@@ -74,15 +74,14 @@ void DockLogo::swingTo(DockEdge edge) {
 Async<void> DockLogo::runSwing(DockEdge edge, WeakLifetime alive) {
     if (!alive.isAlive()) // the logo went away before the task started
         co_return;
-    if (!m_isOpen) {
+    const bool wasOpen = m_isOpen;
+    if (!wasOpen)
         setOpen(true);
-        co_await sleepFor(seconds(openWait));
-    }
-    if (const bool cancelled = co_await isTaskCancelled(); cancelled || !alive.isAlive())
+    const Duration opening = wasOpen ? Duration::zero() : seconds(openWait);
+    if (const bool due = co_await sleepUnlessCancelled(opening, alive); !due)
         co_return;
     showEdge(edge, swingMotion);
-    co_await sleepFor(seconds(swingWait));
-    if (const bool cancelled = co_await isTaskCancelled(); cancelled || !alive.isAlive())
+    if (const bool due = co_await sleepUnlessCancelled(seconds(swingWait), alive); !due)
         co_return;
     m_isSwinging = false;
     setOpen(!m_wantsLocked);

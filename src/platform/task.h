@@ -9,6 +9,7 @@
 // A suspended task is owned by exactly one Resumption; if that is dropped without resuming (the
 // executor is torn down), the frames are destroyed so that their cleanup runs.
 #include "platform/executor.h"
+#include "platform/lifetime.h"
 
 #include <coroutine>
 #include <exception>
@@ -176,7 +177,11 @@ requires std::is_invocable_r_v<Async<void>, F&> TaskHandle spawn(Executor& execu
     return spawn(executor, invokeHeld(std::move(f)));
 }
 
-// Sleeps on the continuous clock; ends at once when the task is or becomes cancelled.
+// Sleeps on the continuous clock; ends at once when the task is or becomes cancelled, and the
+// code after it runs all the same. A delayed action never follows a bare sleepFor: it waits with
+// sleepUnlessCancelled, so that a cancelled request or a gone owner runs it never, not at once.
+// Only a sequence that must finish once started (a Dock move, a transition that restores what it
+// changed) sleeps with sleepFor.
 struct SleepAwaiter {
     Duration delay;
     bool await_ready() noexcept { return false; }
@@ -199,6 +204,16 @@ struct CancelledQuery : detail::StateQuery {
 };
 inline CancelledQuery isTaskCancelled() {
     return {};
+}
+
+// co_await sleepUnlessCancelled(d, owner): sleeps like sleepFor (not at all for d <= 0), then
+// true when the delayed action may still run: false when the task was cancelled before or
+// during the sleep, or the owner of `owner` is gone.
+inline Async<bool> sleepUnlessCancelled(Duration delay, WeakLifetime owner) {
+    if (delay > Duration::zero())
+        co_await sleepFor(delay);
+    const bool cancelled = co_await isTaskCancelled();
+    co_return !cancelled && owner.isAlive();
 }
 
 // co_await currentExecutor(): the executor the running task belongs to.

@@ -1,6 +1,7 @@
 // Finding the Dock's display: its list element and frame through Accessibility, the display that
 // holds a rectangle, and the screen inset on the Dock's edge.
 #include "dock_mover_fixture.h"
+#include "engine/dock_locator.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ const QString size = QStringLiteral("AXSize");
 class DockLocatorTest : public DockMoverTest {
 protected:
     DockLocatorTest() { attachDisplays(world, {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 1920, 1080}}}); }
-    std::optional<Rect> frame() { return DockMover::dockFrame(world.desktop.accessibility(), dockSystem); }
+    std::optional<Rect> frame() { return dockFrame(world.desktop.accessibility(), dockSystem); }
 };
 
 TEST_F(DockLocatorTest, FrameOfTheListElementOrNone) {
@@ -109,8 +110,8 @@ TEST_F(DockLocatorTest, FrameOfTheListElementOrNone) {
         attachDisplays(fresh, {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 1920, 1080}}});
         DockSystem system(fresh.platform());
         c.setUp(fresh.desktop.accessibility(), fresh.desktop.dock());
-        EXPECT_EQ(DockMover::dockFrame(fresh.desktop.accessibility(), system), c.expected);
-        EXPECT_EQ(DockMover::dockListElement(fresh.desktop.accessibility(), system) != nullptr, c.hasList);
+        EXPECT_EQ(dockFrame(fresh.desktop.accessibility(), system), c.expected);
+        EXPECT_EQ(dockListElement(fresh.desktop.accessibility(), system) != nullptr, c.hasList);
     }
 }
 
@@ -154,14 +155,14 @@ TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = DockMover::displayContaining(c.rect, c.displays);
+        const auto found = displayContaining(c.rect, c.displays);
         EXPECT_EQ(found ? std::optional<DisplayId>(found->id) : std::nullopt, c.expected);
     }
 }
 
 TEST_F(DockLocatorTest, DisplayByTheInsetOnTheDockEdge) {
     auto find = [this](DockEdge edge) {
-        const auto match = DockMover::displayByVisibleFrameInset(world.desktop.screens(), displays(), edge);
+        const auto match = displayByVisibleFrameInset(world.desktop.screens(), displays(), edge);
         return match ? std::optional<std::pair<DisplayId, double>>({match->display.id, match->inset})
                      : std::nullopt;
     };

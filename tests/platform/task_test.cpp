@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,47 @@ TEST_F(TaskTest, UncancelledSleepWaitsItsFullDelay) {
     EXPECT_FALSE(woke);
     ex.advance(1ms);
     EXPECT_TRUE(woke);
+}
+
+// A delayed action waits with sleepUnlessCancelled: it runs after its full delay, or never.
+TEST_F(TaskTest, ADelayedActionRunsAfterItsDelayOrNever) {
+    enum class Stop { none, cancelBefore, cancelDuring, ownerGoneDuring };
+    struct Case {
+        const char* name;
+        Stop stop;
+        Duration delay;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"runs", Stop::none, 5s, true},
+        {"no delay", Stop::none, 0s, true},
+        {"cancelled before", Stop::cancelBefore, 5s, false},
+        {"cancelled before, no delay", Stop::cancelBefore, 0s, false},
+        {"cancelled during", Stop::cancelDuring, 5s, false},
+        {"owner gone during", Stop::ownerGoneDuring, 5s, false},
+    };
+    for (const Case& c : cases) {
+        auto owner = std::make_unique<Lifetime>();
+        std::optional<Instant> ranAt;
+        TaskHandle handle;
+        handle = spawn(ex, [&, weak = owner->weak()]() -> Async<void> {
+            if (c.stop == Stop::cancelBefore)
+                handle.cancel();
+            if (const bool due = co_await sleepUnlessCancelled(c.delay, weak); due)
+                ranAt = ex.now();
+        });
+        ex.runUntilIdle();
+        const Instant started = ex.now();
+        ex.advance(1s);
+        if (c.stop == Stop::cancelDuring)
+            handle.cancel();
+        if (c.stop == Stop::ownerGoneDuring)
+            owner.reset();
+        ex.advance(10s);
+        EXPECT_TRUE(handle.isDone()) << c.name;
+        EXPECT_EQ(ranAt.has_value(), c.runs) << c.name;
+        EXPECT_EQ(ranAt.value_or(started) - started, c.runs ? c.delay : Duration::zero()) << c.name;
+    }
 }
 
 // Rule 3: the root's cancellation is seen by every async function it awaits.
