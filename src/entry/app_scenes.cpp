@@ -3,6 +3,7 @@
 #include "app/system_actions.h"
 #include "entry/launch_rules.h"
 #include "windows/onboarding_window.h"
+#include "windows/screen_fit.h"
 #include "windows/settings_window.h"
 
 namespace plenthorn {
@@ -18,6 +19,8 @@ AppScenes::AppScenes(ViewServices services, QObject* parent)
     connect(m_label.get(), &MenuBarLabel::openWindowRequested, this, &AppScenes::open);
     m_menuBar = std::make_unique<MenuBarScene>(*m_label, services);
     connect(m_menuBar.get(), &MenuBarScene::openWindowRequested, this, &AppScenes::open);
+    // The label's own window stays on top: a window under it would lose its title bar's buttons.
+    m_windows->setKeepClear([this] { return m_menuBar ? m_menuBar->labelFrame() : QRect(); });
 }
 
 // The windows go before the label and the panel, and all of them before the context they read.
@@ -39,6 +42,7 @@ void AppScenes::open(const QString& identifier) {
 
 QWidget* AppScenes::makeSettings() {
     auto* window = new SettingsWindow(m_context, m_navigation);
+    fitToScreen(*window, SettingsWindow::preferredSize, SettingsWindow::minimumSize, m_menuBar->labelFrame());
     connect(window, &SettingsWindow::openWindowRequested, this, &AppScenes::open);
     return window;
 }

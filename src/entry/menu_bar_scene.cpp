@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
@@ -46,8 +47,11 @@ void MenuBarScene::makeLabelWindow(std::optional<QPoint> at) {
     m_labelButton->setAutoRaise(true);
     m_labelButton->setIconSize(QSize(static_cast<int>(MenuBarLabel::imageWidth * labelScale),
                                      static_cast<int>(MenuBarLabel::imageHeight * labelScale)));
+    // The button is the whole window, as small as it goes round the picture: a click anywhere on it
+    // opens the panel, and a window opened beside it keeps most of the screen.
+    m_labelButton->setFixedSize(m_labelButton->iconSize() + QSize(4, 4));
     auto* layout = new QHBoxLayout(m_labelWindow.get());
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_labelButton);
     connect(m_labelButton, &QToolButton::clicked, this, &MenuBarScene::togglePanel);
     connect(&m_label, &MenuBarLabel::changed, this, &MenuBarScene::refreshLabelWindow, Qt::UniqueConnection);
@@ -84,6 +88,12 @@ void MenuBarScene::showLabel() {
 // sit mid-screen with the panel dropping from there: a window manager that maximises it anyway (by a
 // key of its own) gets the normal state back.
 bool MenuBarScene::eventFilter(QObject* watched, QEvent* event) {
+    // Whatever the window manager adds around the button (a minimum width) takes the click too.
+    if (watched == m_labelWindow.get() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        togglePanel();
+        return true;
+    }
     if (watched == m_labelWindow.get() && event->type() == QEvent::Close && event->spontaneous()) {
         event->ignore();
         return true;
@@ -99,6 +109,12 @@ void MenuBarScene::refreshLabelWindow() {
     m_labelButton->setIcon(m_label.icon());
     m_labelButton->setToolTip(m_label.accessibilityLabel());
     m_labelButton->setAccessibleName(m_label.accessibilityLabel());
+}
+
+QRect MenuBarScene::labelFrame() const {
+    if (!m_labelWindow || !m_labelWindow->isVisible())
+        return {};
+    return m_labelWindow->geometry().marginsAdded(expectedFrame(*m_labelWindow));
 }
 
 bool MenuBarScene::isPanelShown() const {

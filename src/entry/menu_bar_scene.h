@@ -26,6 +26,8 @@ public:
     // The label's own window; none while the label is in the tray.
     QWidget* labelWindow() const { return m_labelWindow.get(); }
     QToolButton* labelButton() const { return m_labelButton; }
+    // Where the label's window lies on screen with its frame; none while the label is in the tray.
+    QRect labelFrame() const;
 
     bool isPanelShown() const;
     void showPanel();

@@ -44,7 +44,7 @@ QWidget* SceneWindows::make(Entry& entry) {
     window->adjustSize();
     window->setFixedSize(window->size());
     if (entry.scene.centred)
-        centreOnScreen(*window);
+        centreOnScreen(*window, m_keepClear ? m_keepClear() : QRect());
     entry.window = window;
     return window;
 }

@@ -29,6 +29,8 @@ public:
     ~SceneWindows() override;
 
     void declare(const QString& id, Scene scene);
+    // What the centred windows open clear of, where the screen has room (global, framed; none if empty).
+    void setKeepClear(std::function<QRect()> keepClear) { m_keepClear = std::move(keepClear); }
     void setFactory(const QString& id, Factory make);
     // False, and logged, for an unknown identifier or a scene without a view.
     bool open(const QString& id);
@@ -44,6 +46,7 @@ private:
     QWidget* make(Entry& entry);
 
     Logger m_log;
+    std::function<QRect()> m_keepClear;
     std::map<QString, Entry> m_entries;
 };
 

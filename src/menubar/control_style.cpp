@@ -153,6 +153,15 @@ void paintFocusRing(QPainter& p, const QRectF& rect, double radius, const QPalet
 
 ControlStyle::ControlStyle() = default;
 
+ControlStyle::ControlStyle(QStyle* base) : QProxyStyle(base) {}
+
+int ControlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     switch (element) {

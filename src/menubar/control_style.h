@@ -9,8 +9,9 @@ namespace plenthorn {
 class ControlStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    // Over the application's default style.
+    // Over the application's default style, or over `base` (taken).
     ControlStyle();
+    explicit ControlStyle(QStyle* base);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
@@ -18,6 +19,10 @@ public:
                      const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
+    // Dialog buttons carry no symbols: a theme's red cross on "Cancel" would mark the safe choice as
+    // the dangerous one.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
 };

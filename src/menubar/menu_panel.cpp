@@ -41,6 +41,14 @@ QWidget* padded(QWidget* content, QMargins margins) {
 
 } // namespace
 
+QWidget* firstFocusStop(QWidget& panel) {
+    for (QWidget* w = panel.nextInFocusChain(); w && w != &panel; w = w->nextInFocusChain())
+        if (panel.isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(&panel) &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    return nullptr;
+}
+
 MenuArrangement MenuArrangement::of(const AppModel& model) {
     MenuArrangement a;
     a.style = model.dockStyle();
@@ -254,10 +262,13 @@ void MenuPanel::refresh() {
     updateGeometry();
 }
 
-// The panel takes the keyboard as it opens: its keys work at once, and Tab starts at its first control.
+// The panel takes the keyboard as it opens, on its first control every time: a key pressed at once
+// never lands on a control that last had the focus, such as "Quit Plenthorn".
 void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!window()->focusWidget())
+    if (QWidget* first = firstFocusStop(*this))
+        first->setFocus(Qt::PopupFocusReason);
+    else
         setFocus(Qt::PopupFocusReason);
     refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
     placeStatusIcon();

@@ -44,6 +44,9 @@ struct MenuArrangement {
     static MenuArrangement of(const AppModel& model);
 };
 
+// The first control of `panel` that Tab reaches (enabled, shown); null when there is none.
+QWidget* firstFocusStop(QWidget& panel);
+
 class MenuPanel : public QWidget {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -41,18 +42,25 @@ private:
         p.setRenderHint(QPainter::Antialiasing);
         const QPalette& pal = m_button->palette();
         const bool enabled = m_button->isEnabled();
-        // The accent as deep as it needs to be to stand out from the window.
-        QColor fill = enabled ? systemColour::accentFill(pal) : QColor(128, 128, 128, 90);
-        if (m_button->isDown())
+        // The accent as deep as it needs to be to stand out from the window (its rim), and for the
+        // text to read on it (within).
+        QColor rim = enabled ? systemColour::accentFill(pal) : QColor(128, 128, 128, 90);
+        QColor fill = enabled ? systemColour::prominentFill(pal) : rim;
+        if (m_button->isDown()) {
+            rim = rim.darker(115);
             fill = fill.darker(115);
+        }
         // With the focus, a ring at the edge, parted from the fill by a clear line.
         const bool focused =
             m_button->hasFocus() && m_button->window()->testAttribute(Qt::WA_KeyboardFocusChange);
         const QRectF edge(m_button->rect());
         p.setPen(Qt::NoPen);
-        p.setBrush(fill);
         const double inset = focused ? 3 : 1;
+        p.setBrush(rim);
         p.drawRoundedRect(edge.adjusted(inset, inset, -inset, -inset), 7 - inset, 7 - inset);
+        p.setBrush(fill);
+        const double inner = inset + 1;
+        p.drawRoundedRect(edge.adjusted(inner, inner, -inner, -inner), 7 - inner, 7 - inner);
         if (focused)
             paintFocusRing(p, edge, 7, pal);
         p.setPen(pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
@@ -94,6 +102,23 @@ void setProminent(QPushButton* button, bool prominent) {
 
 bool isProminent(const QPushButton* button) {
     return button->property("prominent").toBool();
+}
+
+void setDestructive(QPushButton* button) {
+    button->setProperty("destructive", true);
+    button->setAccessibleDescription(QCoreApplication::translate("NoticeCard", "Destructive"));
+    followPalette(button, [](QPalette& own, const QPalette& inherited) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor face = inherited.color(group, QPalette::Button);
+            own.setColor(group, QPalette::ButtonText,
+                         systemColour::readableOn(textColour(inherited, TextColour::red, group), face,
+                                                  systemColour::textRatio));
+        }
+    });
+}
+
+bool isDestructive(const QPushButton* button) {
+    return button->property("destructive").toBool();
 }
 
 QPushButton* makeProminentButton(const QString& text, bool small, QWidget* parent) {

@@ -79,5 +79,9 @@ QPushButton* makeProminentButton(const QString& text, bool small, QWidget* paren
 // following the palette), or back the standard look.
 void setProminent(QPushButton* button, bool prominent);
 bool isProminent(const QPushButton* button);
+// Marks a button whose action cannot be undone: its text in the system red, in the shade that reads
+// on the button in the current theme, and "destructive" in its accessible description.
+void setDestructive(QPushButton* button);
+bool isDestructive(const QPushButton* button);
 
 } // namespace plenthorn

@@ -77,6 +77,22 @@ QColor readableOn(const QColor& colour, const QColor& background, double ratio) 
     return c;
 }
 
+QColor nearestReadable(const QColor& colour, const QColor& background, double ratio) {
+    const QColor target = background.lightnessF() >= 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor c = colour.toRgb();
+    c.setAlpha(255);
+    for (int percent = 1; percent <= 100 && contrastRatio(c, background) < ratio; ++percent)
+        c = mixed(colour.toRgb(), target, percent / 100.0);
+    c.setAlpha(255);
+    return c;
+}
+
+// The hover fill of a row (the text colour at 0.08) is the deepest shade drawn under text.
+QColor plateUnder(const QPalette& palette, QPalette::ColorGroup group) {
+    return composite(withOpacity(palette.color(group, QPalette::WindowText), 0.08),
+                     palette.color(group, QPalette::Window));
+}
+
 QColor controlOutline(const QPalette& palette) {
     const QColor window = palette.color(QPalette::Window);
     const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
@@ -95,6 +111,11 @@ QColor focusMark(const QPalette& palette) {
 
 QColor accentFill(const QPalette& palette) {
     return focusMark(palette);
+}
+
+QColor prominentFill(const QPalette& palette) {
+    return nearestReadable(accentFill(palette), palette.color(QPalette::Active, QPalette::HighlightedText),
+                           textRatio + 0.1);
 }
 
 QLinearGradient softGradient(const QColor& colour, const QRectF& rect) {

@@ -48,6 +48,26 @@ bool isDark(const QPalette& palette, QPalette::ColorGroup group) {
     return palette.color(group, QPalette::Window).lightnessF() < 0.5;
 }
 
+// The text at half opacity, or as little more as it takes to read on the window and on the plates
+// drawn on it.
+QColor tertiaryText(const QPalette& palette, QPalette::ColorGroup group) {
+    const QColor text = palette.color(group, QPalette::WindowText);
+    if (group == QPalette::Disabled)
+        return withOpacity(text, 0.5);
+    const QColor window = palette.color(group, QPalette::Window);
+    const QColor plate = systemColour::plateUnder(palette, group);
+    const auto reads = [&](double opacity) {
+        return systemColour::contrastRatio(systemColour::composite(withOpacity(text, opacity), window),
+                                           window) >= systemColour::textRatio &&
+               systemColour::contrastRatio(systemColour::composite(withOpacity(text, opacity), plate),
+                                           plate) >= systemColour::textRatio;
+    };
+    double opacity = 0.5;
+    while (opacity < 1 && !reads(opacity))
+        opacity += 0.01;
+    return withOpacity(text, std::min(opacity, 1.0));
+}
+
 // Re-derives the widget's own roles whenever what it inherits changes; Qt keeps roles a widget set
 // itself, so without this they would keep the colours of the theme they were made in.
 class PaletteFollower : public QObject {
@@ -112,13 +132,16 @@ QColor textColour(const QPalette& palette, TextColour colour, QPalette::ColorGro
     case TextColour::secondary:
         return withOpacity(text, 0.65);
     case TextColour::tertiary:
-        return withOpacity(text, 0.5);
+        return tertiaryText(palette, group);
     case TextColour::accent:
-        return palette.color(group, QPalette::Highlight);
+        return systemColour::nearestReadable(palette.color(group, QPalette::Highlight),
+                                             systemColour::plateUnder(palette, group));
     case TextColour::green: // the plain system green is too faint to read on a light background
-        return dark ? QColor(48, 209, 88) : QColor(36, 138, 61);
+        return systemColour::nearestReadable(dark ? QColor(48, 209, 88) : QColor(36, 138, 61),
+                                             systemColour::plateUnder(palette, group));
     case TextColour::red:
-        return dark ? QColor(255, 69, 58) : QColor(215, 0, 21);
+        return systemColour::nearestReadable(dark ? QColor(255, 69, 58) : QColor(215, 0, 21),
+                                             systemColour::plateUnder(palette, group));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "windows/form_parts.h"
 
 #include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -132,12 +133,15 @@ constexpr QPalette::ColorGroup buttonGroups[] = {QPalette::Active, QPalette::Ina
 void setLinkLook(QPushButton* button) {
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    // On a light background the accent is darkened a little, as links are, so that it reads.
+    // The accent, darkened or lightened as little as it takes to read on the cards it sits on.
     followPalette(button, [](QPalette& own, const QPalette& inherited) {
         for (const auto group : buttonGroups) {
             const QColor accent = inherited.color(group, QPalette::Highlight);
-            const bool light = inherited.color(group, QPalette::Window).lightnessF() >= 0.5;
-            own.setColor(group, QPalette::ButtonText, light ? accent.darker(125) : accent);
+            own.setColor(
+                group, QPalette::ButtonText,
+                group == QPalette::Disabled
+                    ? accent
+                    : systemColour::nearestReadable(accent, systemColour::plateUnder(inherited, group)));
         }
     });
 }

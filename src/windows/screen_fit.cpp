@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace plenthorn {
 
@@ -34,6 +35,53 @@ QPoint placedOn(QSize frame, const QRect& area) {
     return at;
 }
 
+QList<QRect> roomsBeside(const QRect& area, const QRect& obstacle) {
+    if (!obstacle.isValid() || !area.intersects(obstacle))
+        return {area};
+    const int areaEnd = area.x() + area.width(), areaFoot = area.y() + area.height();
+    const int end = obstacle.x() + obstacle.width(), foot = obstacle.y() + obstacle.height();
+    QList<QRect> rooms{
+        QRect(area.x(), area.y(), area.width(), obstacle.y() - area.y()),
+        QRect(area.x(), foot, area.width(), areaFoot - foot),
+        QRect(area.x(), area.y(), obstacle.x() - area.x(), area.height()),
+        QRect(end, area.y(), areaEnd - end, area.height()),
+    };
+    rooms.removeIf([](const QRect& room) { return room.width() <= 0 || room.height() <= 0; });
+    return rooms;
+}
+
+QSize fittedClearOf(QSize preferred, QSize minimum, QMargins frame, const QRect& area,
+                    const QRect& obstacle) {
+    const QSize whole = fittedSize(preferred, minimum, area.size().shrunkBy(frame));
+    const QSize wholeFramed = whole.grownBy(frame);
+    if (!QRect(placedOn(wholeFramed, area), wholeFramed).intersects(obstacle))
+        return whole;
+    std::optional<QSize> best;
+    for (const QRect& room : roomsBeside(area, obstacle)) {
+        const QSize size = fittedSize(preferred, minimum, room.size().shrunkBy(frame));
+        const QSize framed = size.grownBy(frame);
+        const bool fits = framed.width() <= room.width() && framed.height() <= room.height();
+        if (fits && (!best || qint64(size.width()) * size.height() > qint64(best->width()) * best->height()))
+            best = size;
+    }
+    return best.value_or(whole);
+}
+
+QPoint placedClearOf(QSize frame, const QRect& area, const QRect& obstacle) {
+    const QPoint centred = placedOn(frame, area);
+    if (!QRect(centred, frame).intersects(obstacle))
+        return centred;
+    std::optional<QPoint> best;
+    for (const QRect& room : roomsBeside(area, obstacle)) {
+        if (frame.width() > room.width() || frame.height() > room.height())
+            continue;
+        const QPoint at = placedOn(frame, room);
+        if (!best || (at - centred).manhattanLength() < (*best - centred).manhattanLength())
+            best = at;
+    }
+    return best.value_or(centred);
+}
+
 QMargins expectedFrame(const QWidget& window) {
     const Qt::WindowType type = window.windowType();
     if (window.windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip)
@@ -52,23 +100,21 @@ QScreen* openingScreen() {
     return QGuiApplication::primaryScreen();
 }
 
-void fitToScreen(QWidget& window, QSize preferred, QSize minimum) {
+void fitToScreen(QWidget& window, QSize preferred, QSize minimum, const QRect& keepClear) {
     const QRect area = availableArea();
     if (area.isEmpty()) {
         window.setFixedSize(preferred);
         return;
     }
-    const QMargins frame = expectedFrame(window);
-    const QSize room = area.size().shrunkBy(frame);
-    window.setFixedSize(fittedSize(preferred, minimum, room));
-    centreOnScreen(window);
+    window.setFixedSize(fittedClearOf(preferred, minimum, expectedFrame(window), area, keepClear));
+    centreOnScreen(window, keepClear);
 }
 
 // A window's position is that of its frame.
-void centreOnScreen(QWidget& window) {
+void centreOnScreen(QWidget& window, const QRect& keepClear) {
     const QRect area = availableArea();
     if (!area.isEmpty())
-        window.move(placedOn(window.size().grownBy(expectedFrame(window)), area));
+        window.move(placedClearOf(window.size().grownBy(expectedFrame(window)), area, keepClear));
 }
 
 } // namespace plenthorn

@@ -39,6 +39,13 @@ QString currentText() {
     return SetupsPage::tr("Current");
 }
 
+// The accent, as close to it as reads on the badge's tint over the row.
+QColor badgeText(const QPalette& palette) {
+    const QColor accent = palette.color(QPalette::Highlight);
+    return systemColour::nearestReadable(
+        accent, systemColour::composite(withOpacity(accent, 0.14), systemColour::plateUnder(palette)));
+}
+
 // The three text lines, stacked with 3 points between them and centred on the row.
 void placeLines(SetupRowLayout& l, const QRect& row, const SetupRowFonts& fonts, int left, int width) {
     const int nameHeight = QFontMetrics(fonts.name).height();
@@ -178,11 +185,12 @@ void SetupRowDelegate::paintTexts(QPainter& p, const QStyleOptionViewItem& optio
     p.drawText(l.name, flags, l.nameText);
     if (isCurrent) {
         const QColor accent = palette.color(QPalette::Highlight);
+        const QColor fill = withOpacity(accent, 0.14);
         p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(accent, 0.14));
+        p.setBrush(fill);
         p.drawRoundedRect(l.badge, l.badge.height() / 2.0, l.badge.height() / 2.0);
         p.setFont(fonts.badge);
-        p.setPen(accent);
+        p.setPen(badgeText(palette));
         p.drawText(l.badge, Qt::AlignCenter | Qt::TextSingleLine, currentText());
     }
     p.setFont(fonts.summary);

@@ -30,7 +30,8 @@ QString setupSummary(const DisplaySetup& setup) {
 QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now) {
     if (isCurrent)
         return SetupsPage::tr("In use now");
-    return SetupsPage::tr("Last used %1").arg(relativeDateText(setup.lastUsedAt, now));
+    // A clock set back since the setup was left would date it ahead of now.
+    return SetupsPage::tr("Last used %1").arg(relativeDateText(std::min(setup.lastUsedAt, now), now));
 }
 
 SetupsListModel::SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent)
@@ -94,8 +95,10 @@ std::vector<int> SetupsListModel::sortedOrder() const {
 }
 
 // A change in place keeps the rows (and the view's current row, scroll and pressed row); only a
-// setup added or forgotten resets the list.
+// setup added or forgotten resets the list. The rows are written now, so their dates are dated now: a
+// setup just left was used after the dates were last written.
 void SetupsListModel::reorder() {
+    m_datesWrittenAt = m_clock.now();
     std::vector<int> order = sortedOrder();
     if (order.size() != m_order.size()) {
         beginResetModel();

@@ -42,7 +42,7 @@ private:
 
 // "2 displays · Studio Display · Bottom".
 QString setupSummary(const DisplaySetup& setup);
-// "In use now", or "Last used " and the date relative to now.
+// "In use now", or "Last used " and the date relative to now (never ahead of it).
 QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now);
 
 } // namespace plenthorn

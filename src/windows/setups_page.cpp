@@ -1,18 +1,25 @@
 #include "windows/setups_page.h"
 
+#include "menubar/control_style.h"
 #include "menubar/literal_title.h"
+#include "menubar/notice_card.h"
 #include "menubar/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/relative_date.h"
 #include "windows/setup_row_delegate.h"
 
+#include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace plenthorn {
 
@@ -48,6 +55,42 @@ protected:
 
 private:
     int m_height = 0;
+};
+
+// The current row's "…" button for the keyboard. The row paints the symbol; this only takes the
+// focus (by Tab, never by a click) and shows it with a ring round the symbol.
+class RowMoreButton final : public QAbstractButton {
+public:
+    explicit RowMoreButton(QWidget* parent) : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+        // The row under it takes the clicks, as on every other row.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAccessibleName(SetupsPage::tr("More"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintFocusRing(p, QRectF(rect()), height() / 2.0, palette());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractButton::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractButton::focusOutEvent(event);
+        update();
+    }
 };
 
 SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
@@ -86,10 +129,23 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     column->addWidget(m_footer);
     column->addStretch(1);
 
+    m_more = new RowMoreButton(m_list->viewport());
+    setTabOrder(m_list, m_more);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    m_more->installEventFilter(this);
+
     m_group->setRowCount(m_rows->rowCount());
     new RelativeDatesRefresh(*this, context.main, [this] { m_rows->writeDates(); });
-    connect(m_rows, &QAbstractItemModel::modelReset, this,
-            [this] { m_group->setRowCount(m_rows->rowCount()); });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        m_group->setRowCount(m_rows->rowCount());
+        placeMoreButton();
+    });
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &SetupsPage::placeMoreButton);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &SetupsPage::placeMoreButton);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &SetupsPage::placeMoreButton);
+    connect(m_more, &QAbstractButton::clicked, this, [this] { openRowMenu(m_list->currentIndex()); });
     connect(m_delegate, &SetupRowDelegate::menuRequested, this,
             [this](const QModelIndex& index, const QRect& anchor) {
                 showMenu(makeRowMenu(index.row(), this),
@@ -102,6 +158,81 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
         if (index.isValid())
             showMenu(makeContextMenu(index.row(), this), m_list->viewport()->mapToGlobal(pos));
     });
+    placeMoreButton();
+}
+
+QRect SetupsPage::menuButtonRect(const QModelIndex& index) const {
+    QRect row = m_list->visualRect(index);
+    row.setRight(m_list->viewport()->width() - 1);
+    return setupRowLayout(row, SetupRowFonts::from(m_list->font()), {}, false).menuButton;
+}
+
+void SetupsPage::placeMoreButton() {
+    const QModelIndex current = m_list->currentIndex();
+    if (!current.isValid()) {
+        // Tab lands on the first row's button when no row was chosen yet.
+        m_more->setVisible(m_rows->rowCount() > 0);
+        if (m_rows->rowCount() > 0)
+            m_more->setGeometry(menuButtonRect(m_rows->index(0)));
+        return;
+    }
+    m_more->setGeometry(menuButtonRect(current));
+    m_more->show();
+}
+
+void SetupsPage::openRowMenu(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    const QRect anchor = menuButtonRect(index);
+    showMenu(makeRowMenu(index.row(), this), m_list->viewport()->mapToGlobal(anchor.bottomLeft()));
+}
+
+void SetupsPage::openContextMenuFromKeyboard() {
+    const QModelIndex index = m_list->currentIndex();
+    if (!index.isValid())
+        return;
+    const QRect row = m_list->visualRect(index);
+    const QPoint at(row.left() + 24, row.bottom() - 8);
+    showMenu(makeContextMenu(index.row(), this), m_list->viewport()->mapToGlobal(at));
+}
+
+// Shift+F10 and the Menu key open the focused row's menu; on the "…" button, Up and Down move it to
+// the row above or below.
+bool SetupsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        placeMoreButton();
+    const bool keyboardMenu =
+        (event->type() == QEvent::ContextMenu &&
+         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) ||
+        (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F10 &&
+         static_cast<QKeyEvent*>(event)->modifiers() == Qt::ShiftModifier);
+    if (keyboardMenu && watched == m_list) {
+        if (!m_list->currentIndex().isValid() && m_rows->rowCount() > 0)
+            m_list->setCurrentIndex(m_rows->index(0));
+        openContextMenuFromKeyboard();
+        return true;
+    }
+    if (keyboardMenu && watched == m_more) {
+        m_more->click();
+        return true;
+    }
+    if (watched == m_more && event->type() == QEvent::FocusIn && !m_list->currentIndex().isValid() &&
+        m_rows->rowCount() > 0)
+        m_list->setCurrentIndex(m_rows->index(0));
+    if (watched == m_more && event->type() == QEvent::FocusIn)
+        m_list->scrollTo(m_list->currentIndex());
+    if (watched == m_more && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const int row = m_list->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1);
+            if (row >= 0 && row < m_rows->rowCount()) {
+                m_list->setCurrentIndex(m_rows->index(row));
+                m_list->scrollTo(m_rows->index(row));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* SetupsPage::rowsGroup() const {
@@ -191,6 +322,7 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
         tr("Next time you connect these displays, Plenthorn starts from the main display again."));
     const QString name = literalTitle(boundedText(setup.displayName(), buttonNameLimit));
     QPushButton* forget = dialog->addButton(tr("Forget “%1”").arg(name), QMessageBox::DestructiveRole);
+    setDestructive(forget);
     // Return, Enter or Space on open must not forget: the destructive choice is reached on purpose.
     dialog->setDefaultButton(dialog->addButton(QMessageBox::Cancel));
     dialog->setEscapeButton(QMessageBox::Cancel);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,10 @@ public:
     QLabel* header() const { return m_header; }
     QLabel* footer() const { return m_footer; }
 
+    // The "…" button of the current row for the keyboard: a Tab stop after the list, over that
+    // row's button; Space or Return opens the row's menu, Up and Down move to the next row's.
+    QAbstractButton* moreButton() const { return m_more; }
+
     // A row's "…" menu and its context menu, built the way they are shown.
     QMenu* makeRowMenu(int row, QWidget* parent);
     QMenu* makeContextMenu(int row, QWidget* parent);
@@ -53,12 +58,20 @@ private:
     // The setup with this id as the model holds it now; none once it is gone.
     std::optional<DisplaySetup> setupWithID(const QUuid& id) const;
     void showMenu(QMenu* menu, const QPoint& globalPos);
+    // The "…" button's place in the row at `index`, in the viewport's coordinates.
+    QRect menuButtonRect(const QModelIndex& index) const;
+    void placeMoreButton();
+    void openRowMenu(const QModelIndex& index);
+    // The context menu of the current row, from the keyboard (Shift+F10 or the Menu key).
+    void openContextMenuFromKeyboard();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     ViewServices& m_context;
     SetupsListModel* m_rows;
     SetupRowDelegate* m_delegate;
     SetupsGroup* m_group;
     QListView* m_list;
+    QAbstractButton* m_more;
     QLabel* m_header;
     QLabel* m_footer;
     QString m_draftName;

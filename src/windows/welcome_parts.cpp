@@ -234,7 +234,9 @@ void StepDots::paintEvent(QPaintEvent*) {
     const auto rects = stepDotRects(m_count, m_previous, m_current, t);
     const double span = rects.empty() ? 0 : rects.back().right();
     const QPointF origin((width() - span) / 2.0, (height() - 7) / 2.0);
-    const QColor accent = palette().color(QPalette::Highlight);
+    // The current dot stands out from the footer as a mark must (3:1).
+    const QColor accent = systemColour::nearestReadable(palette().color(QPalette::Highlight),
+                                                        systemColour::plateUnder(palette()), 3.1);
     QColor other = palette().color(QPalette::WindowText);
     other.setAlphaF(0.18f);
     for (int i = 0; i < m_count; ++i) {

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <gmock/gmock.h>
@@ -97,9 +98,10 @@ TEST(AppScenes, LaunchOpensTheWelcomeWindowWhileOnboardingIsPendingTheSettingsWi
             EXPECT_EQ(settings->windowTitle(), QStringLiteral("Plenthorn"));
             EXPECT_FALSE(settings->windowFlags().testFlag(Qt::FramelessWindowHint))
                 << "it keeps its title bar";
-            // Wholly on the screen, title bar included, whatever frame the window system adds.
+            // Wholly on the screen, title bar included, whatever frame the window system adds, and
+            // clear of the label's window, which stays on top.
             EXPECT_TRUE(screen.contains(settings->frameGeometry())) << c.name;
-            EXPECT_LE(std::abs(settings->frameGeometry().center().x() - screen.center().x()), 4) << c.name;
+            EXPECT_FALSE(settings->frameGeometry().intersects(w.scenes->menuBar().labelFrame())) << c.name;
         }
     }
 }
@@ -196,6 +198,47 @@ TEST(AppScenes, TheLabelWindowShowsThePictureAndTogglesThePanel) {
     EXPECT_TRUE(bar.isPanelShown());
     bar.labelButton()->click();
     EXPECT_FALSE(bar.isPanelShown());
+}
+
+// A click anywhere on the label's window opens the panel, and the next one closes it.
+TEST(AppScenes, AClickAnywhereOnTheLabelWindowTogglesThePanel) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    QWidget* label = bar.labelWindow();
+    QStringList missed;
+    for (int y = 0; y < label->height(); y += 3)
+        for (int x = 0; x < label->width(); x += 3) {
+            const QPoint at(x, y);
+            QWidget* target = label->childAt(at) ? label->childAt(at) : label;
+            const QPoint local = target->mapFrom(label, at);
+            const bool before = bar.isPanelShown();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(target, &event);
+            }
+            if (bar.isPanelShown() == before)
+                missed << QStringLiteral("%1,%2").arg(x).arg(y);
+            bar.hidePanel();
+        }
+    EXPECT_TRUE(missed.isEmpty()) << qPrintable(missed.join(u' '));
+}
+
+// Settings and welcome windows open clear of the label's window on a small screen (800 × 600 here),
+// also when the label was moved over where they would open.
+TEST(AppScenes, WindowsOpenClearOfTheLabelWindow) {
+    ScenesWorld w(onboarded, true);
+    MenuBarScene& bar = w.scenes->menuBar();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    bar.labelWindow()->move(screen.left(), screen.center().y());
+    for (const QString& id : {windowID::settings, windowID::welcome}) {
+        w.scenes->windows().open(id);
+        QWidget* window = w.shown(id);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(screen.contains(window->frameGeometry())) << qPrintable(id);
+        EXPECT_FALSE(window->frameGeometry().intersects(bar.labelFrame())) << qPrintable(id);
+    }
 }
 
 // Without a tray the label's window is the only way to the panel: the window system cannot close it, and

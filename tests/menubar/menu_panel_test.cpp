@@ -303,7 +303,7 @@ TEST_F(MenuPanelTest, ThePanelTakesTheKeyboardAsItOpens) {
     QStringList opened;
     QObject::connect(&p, &MenuPanel::openWindowRequested, [&](const QString& id) { opened << id; });
     const std::unique_ptr<QWidget> popup = inPopup(p);
-    EXPECT_EQ(QApplication::focusWidget(), &p);
+    EXPECT_EQ(QApplication::focusWidget(), p.tholmSwitch());
     QTest::keyClick(keyTarget(popup.get()), Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(opened, QStringList{"settings"});
     QTest::keyClick(keyTarget(popup.get()), Qt::Key_Q, Qt::ControlModifier);
@@ -319,7 +319,8 @@ TEST_F(MenuPanelTest, TabReachesEachTileAndSpaceOrReturnTholmsTheDockThere) {
     DisplayArrangementView& view = *p.arrangementView();
     QStringList stops;
     for (int press = 0; press < 4; ++press) {
-        QTest::keyClick(keyTarget(popup.get()), Qt::Key_Tab);
+        if (press > 0) // the panel opens on its first control
+            QTest::keyClick(keyTarget(popup.get()), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         stops << (focus == &view ? *view.focusedUUID()
                                  : QString::fromLatin1(focus->metaObject()->className()));
@@ -336,6 +337,34 @@ TEST_F(MenuPanelTest, TabReachesEachTileAndSpaceOrReturnTholmsTheDockThere) {
     w.settle();
     EXPECT_EQ(w.model->activeSetup()->targetDisplayUUID, "UUID-1");
     EXPECT_EQ(w.desktop.dockPlacement().displayId(), std::optional<DisplayId>(1));
+    p.setParent(nullptr);
+}
+
+// Each opening starts on the first control, whichever had the focus when the panel closed: Space at
+// once never presses "Quit Plenthorn". Without the permission the switch is off limits and the first
+// control is "Grant Access…".
+TEST_F(MenuPanelTest, EachOpeningStartsOnTheFirstControl) {
+    MenuPanel& p = open();
+    const std::unique_ptr<QWidget> popup = inPopup(p);
+    for (int press = 0; press < 40 && QApplication::focusWidget() != p.commandRow(Command::quit); ++press)
+        QTest::keyClick(keyTarget(popup.get()), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p.commandRow(Command::quit));
+    popup->hide();
+    popup->show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), p.tholmSwitch());
+    const bool wasOn = w.model->isTholmEnabled();
+    QTest::keyClick(keyTarget(popup.get()), Qt::Key_Space);
+    EXPECT_EQ(w.desktop.application().terminations(), 0);
+    EXPECT_NE(w.model->isTholmEnabled(), wasOn);
+
+    popup->hide();
+    w.desktop.accessibility().setTrusted(false);
+    w.model->refreshStatus();
+    w.executor.runUntilIdle();
+    popup->show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(QApplication::focusWidget(), p.grantButton());
     p.setParent(nullptr);
 }
 

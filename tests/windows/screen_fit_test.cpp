@@ -49,6 +49,36 @@ TEST(ScreenFit, AFrameGoesCentredAndWhollyOnTheAreaOrKeepsItsTitleBarOnIt) {
     }
 }
 
+// The label's own window sits at the top-right corner, always on top: a window opens clear of it when
+// the screen has room beside it, as large as that room allows, else as it would without it.
+TEST(ScreenFit, AWindowOpensClearOfTheLabel) {
+    const QSize preferred(780, 680), minimum(620, 420);
+    const QMargins frame(4, 32, 4, 4);
+    const struct {
+        const char* name;
+        QRect area;
+        QRect label;
+        bool clear;
+    } cases[] = {
+        {"800 × 600", {0, 0, 800, 600}, {740, 0, 60, 90}, true},
+        {"1024 × 768 at 1.5", {0, 0, 683, 512}, {631, 0, 52, 76}, true},
+        {"1600 × 1000", {0, 0, 1600, 1000}, {1540, 0, 60, 90}, true},
+        {"the label moved to the middle of a small screen", {0, 0, 700, 500}, {300, 200, 60, 90}, false},
+        {"no label", {0, 0, 800, 600}, {}, true},
+    };
+    for (const auto& c : cases) {
+        const QSize size = fittedClearOf(preferred, minimum, frame, c.area, c.label);
+        EXPECT_GE(size.width(), minimum.width()) << c.name;
+        EXPECT_GE(size.height(), minimum.height()) << c.name;
+        const QRect framed(placedClearOf(size.grownBy(frame), c.area, c.label), size.grownBy(frame));
+        EXPECT_TRUE(c.area.contains(framed)) << c.name;
+        EXPECT_EQ(!framed.intersects(c.label), c.clear) << c.name;
+    }
+    // A window that is clear of the label when centred stays centred.
+    EXPECT_EQ(placedClearOf({400, 300}, {0, 0, 800, 600}, {740, 0, 60, 90}), QPoint(200, 150));
+    EXPECT_EQ(fittedClearOf(preferred, minimum, frame, {0, 0, 1600, 1000}, {1540, 0, 60, 90}), preferred);
+}
+
 // The tests' screen is 800 × 600, smaller than the window would like.
 TEST_F(WindowTest, TheSettingsWindowOpensWhollyOnItsScreenWithinItsRoom) {
     SettingsNavigation navigation;

@@ -1,17 +1,25 @@
+#include "common/appearance_scope.h"
 #include "engine/setups_codec.h"
+#include "menubar/control_style.h"
+#include "menubar/notice_card.h"
+#include "menubar/system_colours.h"
 #include "window_fixture.h"
 #include "windows/setup_row_delegate.h"
 #include "windows/setups_page.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTranslator>
 
 #include <numeric>
@@ -157,6 +165,32 @@ TEST_F(SetupsPageTest, LastUsedDatesStayCurrentWhileShown) {
     EXPECT_EQ(rowText(page, 0, SetupsListModel::useLineRole), QStringLiteral("In use now"));
 }
 
+// A setup left between two of the minute's refreshes was used after the rows were last dated; its row
+// is written now, and so is its date. A clock set back dates nothing ahead either.
+TEST_F(SetupsPageTest, DatesAreNeverInTheFuture) {
+    SetupsPage page(*w.context);
+    page.resize(600, 400);
+    page.show();
+    w.executor.advance(seconds(40));
+    const QUuid left = *w.model->activeSetupID();
+    w.attach(3, {3840, 0, 1920, 1080}); // the older setup comes back; the active one is left
+    w.settle();
+    ASSERT_NE(*w.model->activeSetupID(), left);
+    ASSERT_EQ(page.rows()->setupAt(1).id, left);
+    for (int row = 0; row < page.rows()->rowCount(); ++row) {
+        const QString line = rowText(page, row, SetupsListModel::useLineRole);
+        EXPECT_FALSE(line.contains(QStringLiteral(" in "))) << qPrintable(line);
+        EXPECT_TRUE(rowText(page, row, Qt::AccessibleTextRole).endsWith(line));
+    }
+    EXPECT_TRUE(rowText(page, 1, SetupsListModel::useLineRole)
+                    .contains(QRegularExpression("^Last used (now|\\d+ seconds? ago)$")))
+        << qPrintable(rowText(page, 1, SetupsListModel::useLineRole));
+
+    DisplaySetup ahead = page.rows()->setupAt(1);
+    const QDateTime now = ahead.lastUsedAt.addSecs(-3600);
+    EXPECT_EQ(setupUseLine(ahead, false, now), QStringLiteral("Last used now"));
+}
+
 TEST_F(SetupsPageTest, ThumbnailsAreDrawnForTheRowsShownAndKept) {
     SetupsPage page(*w.context);
     const QImage thumbnail = page.rowDelegate()->thumbnail(page.rows()->setupAt(1), 2);
@@ -214,6 +248,47 @@ TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
     EXPECT_FALSE(page.forgetDialog());
     EXPECT_EQ(page.rows()->rowCount(), 1);
     EXPECT_EQ(w.model->setups().size(), 1u);
+}
+
+// The forget button says it cannot be undone, in a red that reads on it in either theme; the safe
+// choice carries no red cross.
+TEST_F(SetupsPageTest, ForgetIsMarkedDestructiveAndCancelIsPlain) {
+    for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua}) {
+        SCOPED_TRACE(int(theme));
+        AppearanceScope appearance(theme);
+        SetupsPage page(*w.context);
+        page.beginForget(page.rows()->setupAt(1));
+        QMessageBox* dialog = page.forgetDialog();
+        ASSERT_TRUE(dialog);
+        dialog->show();
+        QPushButton* forget = nullptr;
+        for (QAbstractButton* button : dialog->buttons())
+            if (dialog->buttonRole(button) == QMessageBox::DestructiveRole)
+                forget = qobject_cast<QPushButton*>(button);
+        ASSERT_TRUE(forget);
+        EXPECT_TRUE(isDestructive(forget));
+        const QColor text = forget->palette().color(QPalette::ButtonText);
+        EXPECT_GT(text.redF(), 2 * std::max(text.greenF(), text.blueF())) << qPrintable(text.name());
+        const QImage shot = forget->grab().toImage();
+        const QColor face = shot.pixelColor(shot.width() / 2, 4);
+        EXPECT_GE(systemColour::contrastRatio(text, face), 4.5) << qPrintable(face.name());
+        EXPECT_TRUE(dialog->button(QMessageBox::Cancel)->icon().isNull());
+        dialog->reject();
+    }
+    // Even where the desktop's theme would give dialog buttons their symbols.
+    class SymbolsOnButtons : public QProxyStyle {
+    public:
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                      QStyleHintReturn* data) const override {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons
+                       ? 1
+                       : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    ControlStyle style(new SymbolsOnButtons);
+    QDialogButtonBox box;
+    box.setStyle(&style);
+    EXPECT_TRUE(box.addButton(QDialogButtonBox::Cancel)->icon().isNull());
 }
 
 // The keys a hasty user presses on a dialog that just opened land on Cancel; Tab reaches the forget
@@ -399,4 +474,51 @@ TEST_F(SetupsPageTest, TheMenuButtonOpensTheRowsMenu) {
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
+}
+
+// Keyboard alone: Tab goes from the rows to the focused row's "…" button, which Space or Return opens;
+// Shift+F10 or the Menu key on a row opens its menu; the button moves with Up and Down.
+TEST_F(SetupsPageTest, TheRowsMenusOpenFromTheKeyboard) {
+    SetupsPage page(*w.context);
+    page.resize(560, 500);
+    page.show();
+    page.activateWindow();
+    QApplication::setActiveWindow(&page);
+    QCoreApplication::sendPostedEvents();
+    const auto openMenu = [&]() -> QStringList {
+        QMenu* menu = nullptr;
+        for (QMenu* m : page.findChildren<QMenu*>())
+            if (m->isVisible())
+                menu = m;
+        if (!menu)
+            return {};
+        const QStringList states = actionStates(menu);
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return states;
+    };
+    page.list()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), page.list());
+    QTest::keyClick(page.list(), Qt::Key_Down);
+    ASSERT_EQ(page.list()->currentIndex().row(), 1);
+    QTest::keyClick(page.list(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openMenu(), (QStringList{"Rename…", "Forget Setup"})) << "the context menu of row 1";
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                              page.list()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(page.list(), &menuKey);
+    EXPECT_EQ(openMenu(), (QStringList{"Rename…", "Forget Setup"}));
+
+    QTest::keyClick(page.list(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), page.moreButton());
+    const QRect row1 = page.list()->visualRect(page.rows()->index(1));
+    EXPECT_TRUE(row1.contains(page.moreButton()->geometry())) << "over the focused row's button";
+    for (int key : {Qt::Key_Space, Qt::Key_Return}) {
+        QTest::keyClick(page.moreButton(), Qt::Key(key));
+        EXPECT_EQ(openMenu(), (QStringList{"Rename…", "-", "Forget Setup"})) << key;
+    }
+    QTest::keyClick(page.moreButton(), Qt::Key_Up);
+    EXPECT_EQ(page.list()->currentIndex().row(), 0);
+    EXPECT_TRUE(page.list()->visualRect(page.rows()->index(0)).contains(page.moreButton()->geometry()));
+    QTest::keyClick(page.moreButton(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openMenu(), (QStringList{"Rename…", "-", "Forget Setup (disabled)"}));
 }
