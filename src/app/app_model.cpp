@@ -33,6 +33,8 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
       m_mover(services.platform, services.dockSystem, services.moverContext),
       m_store(services.platform.files, services.platform.wallClock, services.platform.log) {
     UserDefaults& defaults = m_services.defaults;
+    // Others write to the same defaults (the updater, the update framework's settings).
+    defaults.observeWrites(whileAlive(m_lifetime, [this] { readSettingsSaveState(); }));
     m_isTrusted = m_services.platform.accessibility.isProcessTrusted();
     readLoginItemStatus();
     defaults.registerDefaults({{keys::tholmEnabled, true}, {keys::remembersDockStyle, true}});

@@ -38,8 +38,13 @@ namespace plenthorn {
 struct UnsavedChanges {
     std::optional<QString> setups;
     std::optional<QString> settings;
+    // Why the settings last this run only: their file cannot be read, so it is never written.
+    std::optional<QString> settingsThisRunOnly;
 
+    // Something is tried again until it is saved.
     bool any() const { return setups || settings; }
+    // Something the user changes may be lost at quit.
+    bool showsNotice() const { return any() || settingsThisRunOnly; }
     friend bool operator==(const UnsavedChanges&, const UnsavedChanges&) = default;
 };
 
@@ -104,7 +109,10 @@ public:
 
     // Lifecycle.
     void start();
+    // Tries once more to save what is not saved; what still fails is logged as lost.
     void stop();
+    // The try before a quit: saves again what is not saved; true once nothing is left unsaved.
+    bool saveBeforeQuitting();
     // Reads the permission, the Spaces setting and the Dock again (a window comes forward).
     void refreshStatus();
     // Polls the permission at `interval` until it is granted.
@@ -196,6 +204,7 @@ private:
     void scheduleSaveRetry();
     void retrySaves();
     void saveBeforeQuit();
+    void logLostAtQuit() const;
     Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
     Async<void> relaunchTask(std::int32_t pid);
 

@@ -32,6 +32,7 @@ void AppModel::removeSetting(const QString& key) {
 void AppModel::readSettingsSaveState() {
     UnsavedChanges unsaved = m_unsaved;
     unsaved.settings = m_services.defaults.saveFailure();
+    unsaved.settingsThisRunOnly = m_services.defaults.keptForThisRunOnly();
     setUnsaved(std::move(unsaved));
 }
 
@@ -77,6 +78,23 @@ void AppModel::saveBeforeQuit() {
     if (m_unsaved.any())
         retrySaves();
     m_saveRetryTask.cancel();
+    logLostAtQuit();
+}
+
+// The retries go on: the user may stay.
+bool AppModel::saveBeforeQuitting() {
+    if (m_unsaved.any())
+        retrySaves();
+    return !m_unsaved.any();
+}
+
+void AppModel::logLostAtQuit() const {
+    if (m_unsaved.setups)
+        m_log.error(QStringLiteral("Quitting without saving the changes to the setups: %1")
+                        .arg(logText(*m_unsaved.setups)));
+    if (m_unsaved.settings)
+        m_log.error(QStringLiteral("Quitting without saving the changes to the settings: %1")
+                        .arg(logText(*m_unsaved.settings)));
 }
 
 } // namespace plenthorn

@@ -10,6 +10,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_updater.start();
 }
 
+bool AppDelegate::applicationShouldTerminate() {
+    if (m_quittingAnyway || m_model.saveBeforeQuitting() || !m_askToQuit)
+        return true;
+    m_askToQuit(m_model.unsaved());
+    return false;
+}
+
+void AppDelegate::quitAnyway() {
+    m_quittingAnyway = true;
+    m_application.terminate();
+}
+
 void AppDelegate::applicationWillTerminate() {
     m_model.stop();
 }

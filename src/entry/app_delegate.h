@@ -6,6 +6,8 @@
 #include "platform/application.h"
 #include "platform/notification_center.h"
 
+#include <functional>
+
 namespace plenthorn {
 
 class AppDelegate {
@@ -16,6 +18,13 @@ public:
 
     // Appearance, then the model, then the updater.
     void applicationDidFinishLaunching();
+    // Before a quit the user asked for: what is not saved is tried once more; while it still fails,
+    // `askToQuit` shows it and the quit waits for the answer (quitAnyway() or another quit).
+    bool applicationShouldTerminate();
+    void setUnsavedAtQuitHandler(std::function<void(const UnsavedChanges&)> askToQuit) {
+        m_askToQuit = std::move(askToQuit);
+    }
+    void quitAnyway();
     void applicationWillTerminate();
     // Posts the onboarding request while onboarding is pending, else the settings request; returns
     // false so that the application does nothing further on its own.
@@ -26,6 +35,8 @@ private:
     Updater& m_updater;
     Application& m_application;
     NotificationCenter& m_notifications;
+    std::function<void(const UnsavedChanges&)> m_askToQuit;
+    bool m_quittingAnyway = false;
 };
 
 } // namespace plenthorn

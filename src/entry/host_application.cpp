@@ -37,6 +37,8 @@ void HostApplication::setAppearance(AppearanceName name) {
 }
 
 void HostApplication::terminate() {
+    if (m_shouldTerminate && !m_shouldTerminate())
+        return;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 

@@ -124,7 +124,11 @@ bool MenuBarScene::isPanelShown() const {
 void MenuBarScene::showPanel() {
     if (isPanelShown())
         return;
-    m_panelWindow->adjustSize();
+    // As tall as its content at its width: adjustSize() keeps a window within two thirds of the
+    // screen, and on a small one the panel's rows would be squeezed over each other.
+    const int width = m_panelWindow->sizeHint().width();
+    m_panelWindow->resize(
+        width, std::max(m_panelWindow->heightForWidth(width), m_panelWindow->minimumSizeHint().height()));
     m_panelWindow->move(panelPosition());
     m_panelWindow->show();
     m_panelWindow->activateWindow();

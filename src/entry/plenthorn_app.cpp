@@ -23,6 +23,7 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
                                                 m_thumbnails);
     m_model = std::make_unique<AppModel>(
         AppModelServices{services, m_defaults, m_application, *m_dockSystem, m_moverContext, *m_wallpapers});
+    m_desktop.updateFramework().updater().keepSettingsIn(m_defaults);
     m_updater = std::make_unique<Updater>(m_defaults, m_desktop.updateFramework(), m_application, m_executor,
                                           Bundle::buildNumber(m_bundle));
     m_dockContents = std::make_unique<DockContents>(
@@ -31,11 +32,15 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
         m_desktop.fileIcons());
     m_delegate =
         std::make_unique<AppDelegate>(*m_model, *m_updater, m_application, m_desktop.notifications());
+    m_application.setShouldTerminate([this] { return m_delegate->applicationShouldTerminate(); });
+    m_delegate->setUnsavedAtQuitHandler([this](const UnsavedChanges& unsaved) { askToQuit(unsaved); });
 }
 
 PlenthornApp::~PlenthornApp() {
     // Views first (they read the model), then no more background results, then every pending
     // frame and timer while the model still exists, then the model and what it uses.
+    m_application.setShouldTerminate(nullptr);
+    m_quitDialog.reset();
     m_simulator.reset();
     m_scenes.reset();
     m_background.reset();
@@ -113,6 +118,19 @@ void PlenthornApp::launch() {
 void PlenthornApp::reopen() {
     m_scenes->menuBar().showLabel();
     m_delegate->applicationShouldHandleReopen(m_scenes->windows().hasVisibleWindows());
+}
+
+void PlenthornApp::askToQuit(const UnsavedChanges& unsaved) {
+    if (!m_quitDialog) {
+        m_quitDialog = std::make_unique<UnsavedQuitDialog>();
+        QObject::connect(m_quitDialog.get(), &UnsavedQuitDialog::tryAgainRequested,
+                         [this] { m_application.terminate(); });
+        QObject::connect(m_quitDialog.get(), &UnsavedQuitDialog::quitAnywayRequested,
+                         [this] { m_delegate->quitAnyway(); });
+    }
+    if (m_scenes)
+        m_scenes->menuBar().hidePanel(); // a popup would keep the keys from the dialog
+    m_quitDialog->present(unsaved);
 }
 
 void PlenthornApp::terminate() {

@@ -24,6 +24,7 @@
 #include "platform/host/thread_pool_background.h"
 #include "platform/host/xdg_autostart_login_item.h"
 #include "platform/sim/desktop.h"
+#include "windows/unsaved_quit_dialog.h"
 
 #include <memory>
 #include <vector>
@@ -52,6 +53,7 @@ public:
 
 private:
     Platform platform();
+    void askToQuit(const UnsavedChanges& unsaved);
     void attachDisplays(int count);
 
     host::QtExecutor& m_executor;
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppScenes> m_scenes;
     std::unique_ptr<DesktopSimulatorWindow> m_simulator;
+    std::unique_ptr<UnsavedQuitDialog> m_quitDialog;
     std::vector<QUrl> m_desktopPictures;
 };
 

@@ -197,27 +197,37 @@ SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
 }
 
 UnsavedNotice::UnsavedNotice(AppModel& model, QWidget* parent)
-    : NoticeCard(QStringLiteral("exclamationmark"), systemColour::orange(), tr("Changes not saved yet"), {},
-                 {}, parent),
+    : NoticeCard(QStringLiteral("exclamationmark"), systemColour::orange(), title(model.unsaved()), {}, {},
+                 parent),
       m_model(model) {
     connect(&model, &AppModel::unsavedChanged, this, &UnsavedNotice::follow);
     follow();
 }
 
 void UnsavedNotice::follow() {
+    titleLabel()->setText(title(m_model.unsaved()));
     setMessage(message(m_model.unsaved()));
-    setVisible(m_model.unsaved().any());
+    setVisible(m_model.unsaved().showsNotice());
 }
 
-// The errors come from the system: bounded, on one line each, breakable anywhere in a long path.
+QString UnsavedNotice::title(const UnsavedChanges& unsaved) {
+    return unsaved.any() ? tr("Changes not saved yet") : tr("Changes kept for this run only");
+}
+
+// The errors come from the system: bounded, on one line each, breaking between the names of a path.
 QString UnsavedNotice::message(const UnsavedChanges& unsaved) {
-    const auto reason = [](const QString& error) { return breakableText(boundedLine(error, 200)); };
+    const auto reason = [](const QString& error) { return breakAtSeparators(boundedLine(error, 200)); };
     QStringList sentences;
     if (unsaved.setups)
         sentences << tr("Your setups could not be saved (%1).").arg(reason(*unsaved.setups));
     if (unsaved.settings)
         sentences << tr("Your settings could not be saved (%1).").arg(reason(*unsaved.settings));
-    sentences << tr("Plenthorn keeps your changes and tries again.");
+    if (unsaved.settingsThisRunOnly)
+        sentences << tr("Your settings file cannot be read (%1), so changes to your settings last only until "
+                        "Plenthorn quits.")
+                         .arg(reason(*unsaved.settingsThisRunOnly));
+    if (unsaved.any())
+        sentences << tr("Plenthorn keeps your changes and tries again.");
     return sentences.join(QLatin1Char(' '));
 }
 

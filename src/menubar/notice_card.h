@@ -59,13 +59,14 @@ private:
     QPushButton* m_openPane;
 };
 
-// Says what could not be saved and why, and that it is tried again; shown only while anything the
-// user changed is not saved.
+// Says what could not be saved and why, and that it is tried again, or that the settings last this
+// run only and why; shown only while anything the user changes may be lost.
 class UnsavedNotice : public NoticeCard {
     Q_OBJECT
 public:
     // Made inside its parent: it shows and hides itself.
     UnsavedNotice(AppModel& model, QWidget* parent);
+    static QString title(const UnsavedChanges& unsaved);
     static QString message(const UnsavedChanges& unsaved);
 
 private:

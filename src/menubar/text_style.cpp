@@ -207,6 +207,46 @@ QString breakableText(const QString& text, qsizetype run) {
     return out;
 }
 
+namespace {
+
+constexpr QChar zeroWidthSpace(0x200B);
+
+// `text` cut after each of `marks` that follows something, each piece keeping its mark.
+QStringList splitAfter(const QString& text, QStringView marks) {
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (i > start && marks.contains(text.at(i))) {
+            pieces << text.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+    pieces << text.mid(start);
+    return pieces;
+}
+
+QString breakName(const QString& name, qsizetype run) {
+    if (name.size() <= run)
+        return name;
+    QStringList parts = splitAfter(name, u".-_");
+    for (QString& part : parts)
+        if (part.size() > run)
+            part = breakableText(part, run);
+    return parts.join(zeroWidthSpace);
+}
+
+} // namespace
+
+QString breakAtSeparators(const QString& text, qsizetype run) {
+    QStringList words = boundedText(text).split(u' ');
+    for (QString& word : words) {
+        QStringList names = splitAfter(word, u"/");
+        for (QString& name : names)
+            name = breakName(name, run);
+        word = names.join(zeroWidthSpace);
+    }
+    return words.join(u' ');
+}
+
 QString boundedLine(const QString& text, qsizetype maxLength) {
     QString line = boundedText(text, maxLength);
     for (QChar& c : line)

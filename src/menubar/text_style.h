@@ -56,6 +56,10 @@ QString boundedText(const QString& text, qsizetype maxLength = 2000);
 // Outside text for a wrapping label: bounded, with a break opportunity (an invisible zero-width space) in
 // every run of more than `run` characters without one, so no word can widen the layout.
 QString breakableText(const QString& text, qsizetype run = 24);
+// Outside text that holds paths, for a wrapping label: bounded, with a break opportunity after each
+// "/" that ends a name; a name still longer than `run` also breaks after its ".", "-" and "_", and
+// only a stretch without any of these breaks inside, every `run` characters.
+QString breakAtSeparators(const QString& text, qsizetype run = 32);
 // Outside text cut to a length that is cheap to measure and show: at most `maxLength` characters,
 // "…" at the end when cut, line breaks turned into blanks (one line).
 QString boundedLine(const QString& text, qsizetype maxLength = 300);

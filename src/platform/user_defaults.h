@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace plenthorn {
@@ -23,6 +24,9 @@ public:
     virtual std::optional<QString> saveFailure() const = 0;
     // Writes to storage again what has not reached it; saveFailure() then tells whether it did.
     virtual void saveAgain() = 0;
+    // Why nothing written reaches storage in this run (it cannot be read, so it is never written);
+    // none while storage keeps what is written.
+    virtual std::optional<QString> keptForThisRunOnly() const { return std::nullopt; }
 
     // A Boolean read as the platform's defaults read one: true for a Boolean true, a number other
     // than 0, and a text "true" or "yes" in any case or of such a number ("1", "2", "-1", "0.5"),
@@ -30,6 +34,19 @@ public:
     bool boolValue(const QString& key) const;
     // A string read: absent or not a string reads as none.
     std::optional<QString> stringValue(const QString& key) const;
+
+    // `observer` runs after each write and removal, whoever makes it (the model, the updater, the
+    // update framework), so that a failure to save is seen; a later observer replaces it.
+    void observeWrites(std::function<void()> observer) { m_writeObserver = std::move(observer); }
+
+protected:
+    void notifyWrite() const {
+        if (m_writeObserver)
+            m_writeObserver();
+    }
+
+private:
+    std::function<void()> m_writeObserver;
 };
 
 } // namespace plenthorn

@@ -112,3 +112,58 @@ TEST_F(SavingTest, ASettingThatFailedBeforeTheStartIsRetriedOnceStarted) {
     w.executor.advance(seconds(5));
     EXPECT_FALSE(m.unsaved().any());
 }
+
+// Settings whose file cannot be read last the run: shown from the start with the reason, never retried.
+TEST_F(SavingTest, SettingsKeptForThisRunOnlyAreShownAndNotRetried) {
+    w.defaults.keepForThisRunOnly(QStringLiteral("/c/Plenthorn.conf is a folder"));
+    AppModel& m = w.make();
+    m.start();
+    EXPECT_EQ(m.unsaved().settingsThisRunOnly, QStringLiteral("/c/Plenthorn.conf is a folder"));
+    EXPECT_TRUE(m.unsaved().showsNotice());
+    EXPECT_FALSE(m.unsaved().any()) << "nothing to try again";
+    m.setAppearance(AppAppearance::dark);
+    w.executor.advance(seconds(600));
+    EXPECT_EQ(m.appearance(), AppAppearance::dark);
+    EXPECT_TRUE(m.unsaved().showsNotice());
+}
+
+// Whoever writes to the defaults (here the update framework's settings), a failure shows at once.
+TEST_F(SavingTest, AFailedWriteOfAnotherWriterShows) {
+    AppModel& m = w.started();
+    w.defaults.failSaves(QStringLiteral("read-only"));
+    w.defaults.setValue(QStringLiteral("AutomaticallyChecksForUpdates"), false);
+    EXPECT_EQ(m.unsaved().settings, QStringLiteral("read-only"));
+    w.defaults.failSaves(std::nullopt);
+    w.executor.advance(seconds(5));
+    EXPECT_FALSE(m.unsaved().any());
+}
+
+// Before a quit the user asked for, the last try may fail and the user stay: the retries go on. At the
+// quit itself what still fails is logged as lost, once per kind.
+TEST_F(SavingTest, TheTryBeforeQuittingKeepsRetryingAndTheQuitLogsWhatIsLost) {
+    AppModel& m = w.started();
+    files().failOperation(Operation::replace, QStringLiteral("No space left on device"));
+    w.defaults.failSaves(QStringLiteral("read-only file system"));
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    m.setAppearance(AppAppearance::dark);
+    EXPECT_FALSE(m.saveBeforeQuitting());
+    EXPECT_FALSE(m.saveBeforeQuitting()) << "each try writes again";
+    w.defaults.failSaves(std::nullopt);
+    w.executor.advance(seconds(5));
+    EXPECT_FALSE(m.unsaved().settings) << "the retries went on";
+    EXPECT_TRUE(m.unsaved().setups);
+
+    w.defaults.failSaves(QStringLiteral("read-only file system"));
+    m.setTholmEnabled(false);
+    m.stop();
+    EXPECT_THAT(
+        w.log.messages(QStringLiteral("AppModel"), LogLevel::error),
+        ::testing::ElementsAre(
+            QStringLiteral("Quitting without saving the changes to the setups: No space left on device"),
+            QStringLiteral("Quitting without saving the changes to the settings: read-only file system")));
+
+    files().clearFailures();
+    w.defaults.failSaves(std::nullopt);
+    EXPECT_TRUE(m.saveBeforeQuitting());
+    EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+}

@@ -263,3 +263,24 @@ TEST_F(UpdaterTest, AUserAskedCheckRunsACycleThatFindsOrClearsTheUpdate) {
 }
 
 } // namespace
+
+// The framework keeps its automatic settings in the application's defaults, so a relaunch (a new
+// framework and updater on the same defaults) finds them as the user left them.
+TEST_F(UpdaterTest, TheAutomaticSettingsComeBackAfterARelaunch) {
+    framework.updater().keepSettingsIn(defaults);
+    startAndSettle();
+    EXPECT_TRUE(updater->automaticallyChecksForUpdates()) << "the framework's own defaults";
+    EXPECT_FALSE(updater->automaticallyDownloadsUpdates());
+    updater->setAutomaticallyChecksForUpdates(false);
+    updater->setAutomaticallyDownloadsUpdates(true);
+    EXPECT_EQ(defaults.stored().value(sim::SimulatedUpdater::automaticChecksKey), false);
+    EXPECT_EQ(defaults.stored().value(sim::SimulatedUpdater::automaticDownloadsKey), true);
+
+    updater.reset();
+    sim::UpdateFramework relaunched(world.executor);
+    relaunched.updater().keepSettingsIn(defaults);
+    Updater again(defaults, relaunched, world.desktop.application(), world.executor, QStringLiteral("41"));
+    again.start();
+    EXPECT_FALSE(again.automaticallyChecksForUpdates());
+    EXPECT_TRUE(again.automaticallyDownloadsUpdates());
+}

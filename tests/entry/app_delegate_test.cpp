@@ -17,7 +17,8 @@ struct DelegateWorld : ModelWorld {
         std::function<void(AppearanceName)> onAppearance;
         void activate() override {}
         void setAppearance(AppearanceName name) override { onAppearance(name); }
-        void terminate() override {}
+        void terminate() override { ++terminations; }
+        int terminations = 0;
     };
     struct RecordingFramework final : UpdateFramework {
         explicit RecordingFramework(UpdateFramework& inner) : inner(inner) {}
@@ -76,6 +77,41 @@ TEST(AppDelegate, TerminationStopsTheModel) {
     ASSERT_TRUE(w.guarding());
     w.delegate->applicationWillTerminate();
     EXPECT_FALSE(w.guarding());
+}
+
+// A quit while a save fails: the last try runs; while it fails the user is asked and the quit waits,
+// until a try works (Try Again) or the user quits anyway.
+TEST(AppDelegate, AQuitWithAChangeNotSavedWaitsForASaveOrTheUsersAnswer) {
+    DelegateWorld w({});
+    w.delegate->applicationDidFinishLaunching();
+    w.settle();
+    std::vector<UnsavedChanges> asked;
+    w.delegate->setUnsavedAtQuitHandler([&](const UnsavedChanges& unsaved) { asked.push_back(unsaved); });
+    EXPECT_TRUE(w.delegate->applicationShouldTerminate()) << "nothing unsaved";
+    const QUuid active = *w.model->activeSetupID();
+    const auto failSaves = [&] {
+        w.desktop.files().failOperation(sim::MemoryFiles::Operation::replace,
+                                        QStringLiteral("No space left on device"));
+    };
+    failSaves();
+    w.model->renameSetup(active, QStringLiteral("Desk"));
+    EXPECT_FALSE(w.delegate->applicationShouldTerminate());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().setups, QStringLiteral("No space left on device"));
+    w.desktop.files().clearFailures();
+    EXPECT_TRUE(w.delegate->applicationShouldTerminate());
+    EXPECT_EQ(w.savedSetups().front().customName, QStringLiteral("Desk")) << "the last try saved it";
+    EXPECT_EQ(asked.size(), 1u);
+
+    failSaves();
+    w.model->renameSetup(active, QStringLiteral("Office"));
+    EXPECT_FALSE(w.delegate->applicationShouldTerminate());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(w.application.terminations, 0);
+    w.delegate->quitAnyway();
+    EXPECT_EQ(w.application.terminations, 1);
+    EXPECT_TRUE(w.delegate->applicationShouldTerminate());
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST(AppDelegate, ReopenAsksForTheWelcomeWindowWhileOnboardingIsPendingElseForSettings) {

@@ -91,6 +91,30 @@ bool running(const QProcess& process) {
     return process.state() != QProcess::NotRunning;
 }
 
+// SIGTERM while the setups cannot be saved (a file where their folder should be): the quit tries once
+// more and logs what is lost.
+TEST(QuitSignal, LogsWhatIsLostWhenTheLastSaveFails) {
+    ProgramWorld world;
+    QFile blocker(world.root.filePath(QStringLiteral("XDG_DATA_HOME/Plenthorn")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::unique_ptr<QProcess> program = world.start();
+    QByteArray log;
+    ASSERT_TRUE(pumpUntil([&] {
+        log += program->readAllStandardError();
+        return log.contains("Could not save setups") || !running(*program);
+    })) << log.toStdString();
+    ASSERT_TRUE(running(*program)) << log.toStdString();
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(30000));
+    log += program->readAllStandardError();
+    EXPECT_EQ(program->exitCode(), 0);
+    const qsizetype lost = log.indexOf("Quitting without saving the changes to the setups: ");
+    ASSERT_GE(lost, 0) << log.toStdString();
+    EXPECT_TRUE(log.mid(lost).contains(QFile::encodeName(blocker.fileName()) + " is not a folder"))
+        << log.toStdString();
+}
+
 class NoDisplay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(NoDisplay, PrintsOneLineThatSaysSoAndFails) {

@@ -407,15 +407,30 @@ TEST_F(MenuPanelTest, AChangeThatCouldNotBeSavedIsShownUntilARetrySavesIt) {
 TEST(UnsavedNotice, SaysWhatWasNotSavedWithEachErrorBounded) {
     const QString longPath = QStringLiteral("/x") + QString(5000, u'y');
     const QString both =
-        UnsavedNotice::message({QStringLiteral("disk full"), longPath}).remove(QChar(0x200B));
+        UnsavedNotice::message({QStringLiteral("disk full"), longPath, {}}).remove(QChar(0x200B));
     EXPECT_TRUE(
         both.startsWith(QStringLiteral("Your setups could not be saved (disk full). Your settings could "
                                        "not be saved (/xyyy")));
     EXPECT_TRUE(both.endsWith(QStringLiteral("…). Plenthorn keeps your changes and tries again.")));
     EXPECT_LT(both.size(), 400);
-    EXPECT_EQ(UnsavedNotice::message({std::nullopt, QStringLiteral("two\nlines")}),
+    EXPECT_EQ(UnsavedNotice::message({std::nullopt, QStringLiteral("two\nlines"), {}}),
               QStringLiteral("Your settings could not be saved (two lines). Plenthorn keeps your changes and "
                              "tries again."));
+    EXPECT_EQ(UnsavedNotice::title({QStringLiteral("disk full"), {}, {}}),
+              QStringLiteral("Changes not saved yet"));
+}
+
+// An unreadable settings file: the notice says the settings last this run and why, and promises no retry.
+TEST(UnsavedNotice, SaysWhenSettingsLastThisRunOnly) {
+    const UnsavedChanges runOnly{{}, {}, QStringLiteral("/c/Plenthorn/Plenthorn.conf is a folder")};
+    EXPECT_EQ(UnsavedNotice::title(runOnly), QStringLiteral("Changes kept for this run only"));
+    EXPECT_EQ(
+        UnsavedNotice::message(runOnly).remove(QChar(0x200B)),
+        QStringLiteral("Your settings file cannot be read (/c/Plenthorn/Plenthorn.conf is a folder), so "
+                       "changes to your settings last only until Plenthorn quits."));
+    const UnsavedChanges withSetups{QStringLiteral("disk full"), {}, runOnly.settingsThisRunOnly};
+    EXPECT_EQ(UnsavedNotice::title(withSetups), QStringLiteral("Changes not saved yet"));
+    EXPECT_TRUE(UnsavedNotice::message(withSetups).endsWith(QStringLiteral("tries again.")));
 }
 
 TEST_F(MenuPanelTest, RendersTheStates) {

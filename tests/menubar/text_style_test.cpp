@@ -35,6 +35,27 @@ TEST(BoundedText, CutsHugeTextBeforeAnyMeasuringAndKeepsOneLine) {
     EXPECT_EQ(boundedLine(faces, 6), QString(4, u'a') + u'…');
 }
 
+// Break opportunities (shown as "|") fall between the names of a path, never inside a name that fits a line.
+TEST(BreakAtSeparators, BreaksPathsBetweenNames) {
+    const struct {
+        const char* text;
+        const char* broken;
+    } cases[] = {
+        {"/home/user/.local/share/Plenthorn/Setups.json: No space left on device",
+         "/home/|user/|.local/|share/|Plenthorn/|Setups.json: No space left on device"},
+        {"/data/Plenthorn/Setups.unreadable-20261217T083411Z.json is a folder",
+         "/data/|Plenthorn/|Setups.|unreadable-|20261217T083411Z.|json is a folder"},
+        {"/a//b/ c/", "/a/|/b/ c/"},
+        {"No space left on device", "No space left on device"},
+        {"/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/y",
+         "/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx|xxxxxxxxxxxxxxxxxxx/|y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(breakAtSeparators(QString::fromUtf8(c.text), 32).replace(QChar(0x200B), u'|'),
+                  QString::fromUtf8(c.broken))
+            << c.text;
+}
+
 TEST(ElidedLabel, ElidesWhatDoesNotFitAndShowsTheWholeTextAsPlainTooltip) {
     QWidget window;
     auto* row = new QHBoxLayout(&window);

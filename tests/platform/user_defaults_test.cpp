@@ -69,7 +69,7 @@ TEST_F(SettingsFile, AFailedSaveIsLoggedAndTheNextWriteSavesItToo) {
         defaults.remove(QStringLiteral("Absent")); // nothing to rewrite, nothing to report
     }
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Could not save the setting Name in %1").arg(path())});
-    EXPECT_EQ(defaults.saveFailure(), path() + QStringLiteral(": the file could not be written"));
+    EXPECT_EQ(defaults.saveFailure(), path() + QStringLiteral(": File too large")) << "the kernel's reason";
     EXPECT_EQ(fileContent(), saved) << "the file is left as it was";
     EXPECT_EQ(defaults.stringValue(QStringLiteral("Name")), QString(4000, u'n')) << "kept for this run";
 
@@ -130,7 +130,39 @@ TEST_F(SettingsFile, APathThatIsNoReadableFileIsLoggedOnceAndLeftAlone) {
                                   .arg(path())})
             << (isFifo ? "FIFO" : "folder");
         EXPECT_EQ(QFileInfo(path()).isDir(), !isFifo);
+        EXPECT_EQ(defaults.keptForThisRunOnly(), path() + (isFifo ? QStringLiteral(" is not a regular file")
+                                                                  : QStringLiteral(" is a folder")));
+        EXPECT_EQ(defaults.saveFailure(), std::nullopt) << "nothing is tried, so nothing fails";
     }
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(host::SettingsUserDefaults(m_log, path()).keptForThisRunOnly(), std::nullopt) << "no file yet";
+}
+
+// A full disk is named as such, for a file that grows and for one the folder of which is missing.
+TEST_F(SettingsFile, AFullDiskIsTheReasonGiven) {
+    const QString folder = QFileInfo(path()).path();
+    const test::ChildRun run = test::runOnTinyTmpfs(folder, "64k", [&]() -> QString {
+        CapturingLogSink log;
+        host::SettingsUserDefaults defaults(log, path());
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+        host::SettingsUserDefaults unborn(log, folder + QStringLiteral("/Plenthorn/Plenthorn.conf"));
+        test::fillDisk(folder + QStringLiteral("/filler"));
+        defaults.setValue(QStringLiteral("Name"), QString(6000, u'n'));
+        unborn.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+        const QString full = QStringLiteral(": No space left on device");
+        if (defaults.saveFailure() != path() + full)
+            return QStringLiteral("grown file: ") + defaults.saveFailure().value_or(QStringLiteral("saved"));
+        if (!unborn.saveFailure() || !unborn.saveFailure()->endsWith(full))
+            return QStringLiteral("new folder: ") + unborn.saveFailure().value_or(QStringLiteral("saved"));
+        const QStringList files =
+            QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        if (files != QStringList{QStringLiteral("filler"), QStringLiteral("Plenthorn.conf")})
+            return QStringLiteral("left behind: ") + files.join(u' ');
+        return {};
+    });
+    if (!run.available)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
 }
 
 TEST(SettingsUserDefaults, DefaultPathIsWhereQtKeepsTheNativeSettings) {

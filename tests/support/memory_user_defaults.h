@@ -19,14 +19,20 @@ public:
     const QVariantMap& stored() const { return m_stored; }
     // While set, no write reaches storage, for this reason.
     void failSaves(std::optional<QString> reason) { m_failingStorage = std::move(reason); }
+    std::optional<QString> keptForThisRunOnly() const override { return m_thisRunOnly; }
+    void keepForThisRunOnly(std::optional<QString> reason) { m_thisRunOnly = std::move(reason); }
 
 private:
-    void wrote() { m_saveFailure = m_failingStorage; }
+    void wrote() {
+        m_saveFailure = m_failingStorage;
+        notifyWrite();
+    }
 
     QVariantMap m_stored;
     QVariantMap m_registered;
     std::optional<QString> m_failingStorage;
     std::optional<QString> m_saveFailure;
+    std::optional<QString> m_thisRunOnly;
 };
 
 } // namespace plenthorn

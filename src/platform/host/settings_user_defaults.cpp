@@ -1,25 +1,71 @@
 #include "platform/host/settings_user_defaults.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace plenthorn::host {
 
 namespace {
 
-// QSettings tells only that writing failed; name the usual causes it leaves unsaid.
-QString writeFailureReason(const QString& path) {
-    if (const QFileInfo file(path); file.exists() && !file.isWritable())
-        return path + QStringLiteral(" cannot be written to");
-    for (QFileInfo info(QFileInfo(path).absolutePath()); !info.isRoot();
-         info = QFileInfo(info.absolutePath())) {
-        if (info.exists() && !info.isDir())
-            return info.absoluteFilePath() + QStringLiteral(" is not a folder");
-        if (info.isDir())
-            return info.isWritable() ? path + QStringLiteral(": the file could not be written")
-                                     : info.absoluteFilePath() + QStringLiteral(" cannot be written to");
+QString withReason(const QString& path, const QString& reason) {
+    return path + QStringLiteral(": ") + reason;
+}
+
+// Writes as much as the file might need into a temporary file at `path`'s name and throws it away:
+// the reason the kernel gives (a full disk, a read-only file system). None when it worked.
+std::optional<QString> probeWrite(const QString& path, qint64 bytes) {
+    QSaveFile probe(path);
+    probe.setDirectWriteFallback(false);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return probe.errorString();
+    const QByteArray block(bytes, ' ');
+    std::optional<QString> failure;
+    for (qint64 done = 0; done < bytes && !failure;) {
+        const qint64 written = probe.write(block.constData() + done, bytes - done);
+        if (written <= 0)
+            failure = probe.errorString();
+        done += written;
     }
-    return path + QStringLiteral(": the file could not be written");
+    if (!failure && ::fsync(probe.handle()) != 0)
+        failure = qt_error_string(errno);
+    probe.cancelWriting();
+    return failure;
+}
+
+// QSettings tells only that writing failed: find the reason, something in the way that is not a
+// folder, else what a write beside the file (or in its nearest folder) meets.
+QString writeFailureReason(const QString& path) {
+    const QFileInfo file(path);
+    QFileInfo folder(file.absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder = QFileInfo(folder.absolutePath());
+    if (!folder.isDir())
+        return folder.absoluteFilePath() + QStringLiteral(" is not a folder");
+    const QString probePath = folder.absoluteFilePath() + QLatin1Char('/') + file.fileName();
+    if (const auto reason = probeWrite(probePath, file.size() + 4096))
+        return withReason(path, *reason);
+    if (file.exists() && !file.isWritable())
+        return path + QStringLiteral(" cannot be written to");
+    return withReason(path, QStringLiteral("the file could not be written"));
+}
+
+// Why the file at `path` cannot be the settings file; none when it can, or when nothing is there.
+std::optional<QString> unreadableReason(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (info.isDir())
+        return path + QStringLiteral(" is a folder");
+    if (!info.isFile())
+        return path + QStringLiteral(" is not a regular file");
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        return withReason(path, file.errorString());
+    return std::nullopt;
 }
 
 } // namespace
@@ -38,14 +84,15 @@ QString SettingsUserDefaults::defaultPath() {
 
 // Checked before QSettings opens the path: opening a FIFO there would block for good.
 void SettingsUserDefaults::open() {
-    const QFileInfo info(m_path);
-    if (!info.exists() || (info.isFile() && info.isReadable())) {
+    m_unreadable = unreadableReason(m_path);
+    if (!m_unreadable) {
         m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
         if (m_settings->status() == QSettings::FormatError)
             m_logger.error(QStringLiteral("Could not read every setting in %1").arg(m_path));
         if (m_settings->status() != QSettings::AccessError)
             return;
         m_settings.reset();
+        m_unreadable = withReason(m_path, QStringLiteral("the file could not be read"));
     }
     m_logger.error(
         QStringLiteral("The settings file %1 is not a readable file; settings are kept for this run only")
@@ -99,6 +146,7 @@ void SettingsUserDefaults::setValue(const QString& key, const QVariant& value) {
         m_unsaved.insert(key, value);
     else
         write(key, [&](QSettings& settings) { settings.setValue(key, value); });
+    notifyWrite();
 }
 
 // Removing what is not there rewrites nothing.
@@ -107,6 +155,7 @@ void SettingsUserDefaults::remove(const QString& key) {
         m_unsaved.remove(key);
     else if (m_settings->contains(key))
         write(key, [&](QSettings& settings) { settings.remove(key); });
+    notifyWrite();
 }
 
 void SettingsUserDefaults::registerDefaults(const QVariantMap& defaults) {

@@ -27,6 +27,7 @@ public:
     void registerDefaults(const QVariantMap& defaults) override;
     std::optional<QString> saveFailure() const override { return m_saveFailure; }
     void saveAgain() override;
+    std::optional<QString> keptForThisRunOnly() const override { return m_unreadable; }
 
 private:
     void open();
@@ -42,6 +43,8 @@ private:
     QVariantMap m_unsaved;
     QVariantMap m_registered;
     std::optional<QString> m_saveFailure;
+    // Why the file cannot be read, so that nothing is written to it.
+    std::optional<QString> m_unreadable;
 };
 
 } // namespace plenthorn::host

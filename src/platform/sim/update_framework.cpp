@@ -21,6 +21,32 @@ void SimulatedUpdater::setCanCheckForUpdates(bool can) {
         observer();
 }
 
+bool SimulatedUpdater::setting(const QString& key, bool unset) const {
+    return m_defaults && m_defaults->value(key) ? m_defaults->boolValue(key) : unset;
+}
+
+void SimulatedUpdater::store(const QString& key, bool on, bool& inMemory) {
+    inMemory = on;
+    if (m_defaults)
+        m_defaults->setValue(key, on);
+}
+
+bool SimulatedUpdater::automaticallyChecksForUpdates() const {
+    return setting(automaticChecksKey, m_automaticallyChecks);
+}
+
+void SimulatedUpdater::setAutomaticallyChecksForUpdates(bool on) {
+    store(automaticChecksKey, on, m_automaticallyChecks);
+}
+
+bool SimulatedUpdater::automaticallyDownloadsUpdates() const {
+    return setting(automaticDownloadsKey, m_automaticallyDownloads);
+}
+
+void SimulatedUpdater::setAutomaticallyDownloadsUpdates(bool on) {
+    store(automaticDownloadsKey, on, m_automaticallyDownloads);
+}
+
 int SimulatedUpdater::observerCount() const {
     std::lock_guard lock(m_observersMutex);
     return static_cast<int>(m_observers.size());

@@ -4,6 +4,7 @@
 // the live controller's delegates at once; a user-asked check runs a cycle on the virtual clock.
 #include "platform/executor.h"
 #include "platform/update_framework.h"
+#include "platform/user_defaults.h"
 
 #include <atomic>
 #include <map>
@@ -16,10 +17,17 @@ class SimulatedUpdater final : public FrameworkUpdater {
 public:
     bool canCheckForUpdates() const override { return m_canCheck.load(); }
     UpdateObservation observeCanCheckForUpdates(std::function<void()> changed) override;
-    bool automaticallyChecksForUpdates() const override { return m_automaticallyChecks; }
-    void setAutomaticallyChecksForUpdates(bool on) override { m_automaticallyChecks = on; }
-    bool automaticallyDownloadsUpdates() const override { return m_automaticallyDownloads; }
-    void setAutomaticallyDownloadsUpdates(bool on) override { m_automaticallyDownloads = on; }
+    bool automaticallyChecksForUpdates() const override;
+    void setAutomaticallyChecksForUpdates(bool on) override;
+    bool automaticallyDownloadsUpdates() const override;
+    void setAutomaticallyDownloadsUpdates(bool on) override;
+
+    // Keeps the automatic settings in the application's user defaults from now on, under keys of its
+    // own, as the framework does on a real system; until then they live in memory. `defaults` must
+    // outlive it.
+    void keepSettingsIn(UserDefaults& defaults) { m_defaults = &defaults; }
+    static inline const QString automaticChecksKey = QStringLiteral("AutomaticallyChecksForUpdates");
+    static inline const QString automaticDownloadsKey = QStringLiteral("AutomaticallyDownloadsUpdates");
     bool allowsAutomaticUpdates() const override { return m_allowsAutomaticUpdates; }
     std::optional<QDateTime> lastUpdateCheckDate() const override { return m_lastCheck; }
 
@@ -30,6 +38,10 @@ public:
     int observerCount() const;
 
 private:
+    bool setting(const QString& key, bool unset) const;
+    void store(const QString& key, bool on, bool& inMemory);
+
+    UserDefaults* m_defaults = nullptr;
     std::atomic<bool> m_canCheck{false};
     bool m_automaticallyChecks = true;
     bool m_automaticallyDownloads = false;

@@ -1,0 +1,75 @@
+#include "windows/unsaved_quit_dialog.h"
+
+#include "menubar/notice_card.h"
+#include "menubar/text_style.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace plenthorn {
+
+namespace {
+// Wide enough for a path to wrap in a few lines, narrow enough for the smallest screen.
+constexpr int dialogWidth = 440;
+} // namespace
+
+// A title and a close button only: there is nothing to minimise or maximise.
+UnsavedQuitDialog::UnsavedQuitDialog(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(tr("Quit Plenthorn"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(8);
+    m_title = styledLabel(tr("Quit without saving your changes?"), TextRole::headline, TextColour::primary,
+                          this, true);
+    m_message = styledLabel({}, TextRole::body, TextColour::primary, this, true);
+    column->addWidget(m_title);
+    column->addWidget(m_message);
+    // The default last, where the eye ends: the same place on every desktop.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_quitAnyway = new QPushButton(tr("Quit Anyway"), this);
+    m_quitAnyway->setAutoDefault(false);
+    m_tryAgain = makeProminentButton(tr("Try Again"), false);
+    m_tryAgain->setParent(this);
+    buttons->addWidget(m_quitAnyway);
+    buttons->addWidget(m_tryAgain);
+    column->addSpacing(8);
+    column->addLayout(buttons);
+    connect(m_tryAgain, &QPushButton::clicked, this, [this] {
+        accept();
+        Q_EMIT tryAgainRequested();
+    });
+    connect(m_quitAnyway, &QPushButton::clicked, this, [this] {
+        accept();
+        Q_EMIT quitAnywayRequested();
+    });
+}
+
+void UnsavedQuitDialog::present(const UnsavedChanges& unsaved) {
+    m_message->setText(message(unsaved));
+    setFixedSize(dialogWidth, heightForWidth(dialogWidth));
+    m_tryAgain->setFocus();
+    if (!isVisible())
+        open();
+    raise();
+    activateWindow();
+}
+
+// The errors come from the system: bounded, on one line each, breaking between the names of a path.
+QString UnsavedQuitDialog::message(const UnsavedChanges& unsaved) {
+    const auto reason = [](const QString& error) { return breakAtSeparators(boundedLine(error, 200)); };
+    QStringList sentences;
+    if (unsaved.setups)
+        sentences << tr("Changes to your setups (their names, the display that keeps the Dock and the Dock’s "
+                        "appearance) could not be saved: %1.")
+                         .arg(reason(*unsaved.setups));
+    if (unsaved.settings)
+        sentences << tr("Changes to your settings could not be saved: %1.").arg(reason(*unsaved.settings));
+    sentences << tr("If you quit now, they are lost.");
+    return sentences.join(QLatin1Char(' '));
+}
+
+} // namespace plenthorn
