@@ -6,6 +6,7 @@
 #include "platform/sim/desktop_pictures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace plenthorn {
@@ -15,6 +16,8 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
       m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
                   QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
       m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
+    if (const QString path = dockPreferencesPath(m_files); !path.isEmpty())
+        m_dockPreferencesFile.emplace(m_executor, m_desktop.preferenceStore(), m_files, path, m_log);
     attachDisplays(displayCount);
     m_desktop.reduceMotion().setOn(m_hostReduceMotion.shouldReduceMotion());
     const Platform services = platform();
@@ -50,6 +53,7 @@ PlenthornApp::~PlenthornApp() {
     m_updater.reset();
     m_model.reset();
     m_executor.discardAll();
+    m_dockPreferencesFile.reset(); // writes what the last work changed
 }
 
 Platform PlenthornApp::platform() {
@@ -85,6 +89,32 @@ Platform PlenthornApp::platform() {
 QString PlenthornApp::desktopPicturesFolder() {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return cache.isEmpty() ? QString() : cache + QStringLiteral("/Plenthorn/desktop-pictures");
+}
+
+QString PlenthornApp::dockPreferencesPath(const Files& files) {
+    const auto folder = files.userDataFolder();
+    return folder ? *folder + QStringLiteral("/Plenthorn/") + sim::dockPreferencesFileName : QString();
+}
+
+sim::PreferenceStore::Values PlenthornApp::savedDockPreferences(const QString& path, LogSink& sink) {
+    const Logger log(sink, QStringLiteral("Simulator"));
+    QFile file(path);
+    if (path.isEmpty() || !file.exists())
+        return {};
+    auto ignored = [&](const QString& why) {
+        log.error(
+            QStringLiteral("The simulated Dock's settings in %1 are ignored: %2").arg(logText(path), why));
+        return sim::PreferenceStore::Values{};
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return ignored(logText(file.errorString()));
+    const QByteArray bytes = file.read(sim::dockPreferencesFileLimit + 1);
+    if (bytes.size() > sim::dockPreferencesFileLimit)
+        return ignored(QStringLiteral("larger than %1 bytes").arg(sim::dockPreferencesFileLimit));
+    auto decoded = sim::decodeDockPreferences(bytes);
+    if (const QString* error = std::get_if<QString>(&decoded))
+        return ignored(logText(*error));
+    return std::get<sim::PreferenceStore::Values>(std::move(decoded));
 }
 
 // Without a place to write them the displays have no desktop picture, as on a system without any.

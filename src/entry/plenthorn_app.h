@@ -24,9 +24,11 @@
 #include "platform/host/thread_pool_background.h"
 #include "platform/host/xdg_autostart_login_item.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/dock_preferences_file.h"
 #include "windows/unsaved_quit_dialog.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace plenthorn {
@@ -50,6 +52,11 @@ public:
 
     // Where the run writes the simulated system's desktop pictures.
     static QString desktopPicturesFolder();
+    // Where the simulated Dock keeps its own settings between runs; empty without a data folder.
+    static QString dockPreferencesPath(const Files& files);
+    // What an earlier run kept there; nothing (logged) for a missing, unreadable, malformed or
+    // oversized file.
+    static sim::PreferenceStore::Values savedDockPreferences(const QString& path, LogSink& log);
 
 private:
     Platform platform();
@@ -59,9 +66,10 @@ private:
     host::QtExecutor& m_executor;
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
     host::QtLogSink m_log;
-    sim::Desktop m_desktop{m_executor};
-    host::SettingsUserDefaults m_defaults{m_log};
     host::QtFiles m_files;
+    sim::Desktop m_desktop{m_executor, savedDockPreferences(dockPreferencesPath(m_files), m_log)};
+    std::optional<sim::DockPreferencesFile> m_dockPreferencesFile;
+    host::SettingsUserDefaults m_defaults{m_log};
     host::LocalFiles m_fileLookup;
     host::ImageReaderThumbnailer m_thumbnails;
     host::DesktopUrlOpener m_urls{m_log};

@@ -4,7 +4,8 @@
 
 namespace plenthorn::sim {
 
-Desktop::Desktop(Executor& clock) : m_clock(clock), m_notifications(clock) {
+Desktop::Desktop(Executor& clock, PreferenceStore::Values dockPreferences)
+    : m_clock(clock), m_notifications(clock), m_preferenceStore({{dockDomain, std::move(dockPreferences)}}) {
     m_libraries.add(coreDockLibraryPath, coreDockSymbols());
     setCurrentDock(&m_dock);
     m_libraries.add(windowServer::libraryPath,

@@ -38,7 +38,8 @@ namespace plenthorn::sim {
 
 class Desktop {
 public:
-    explicit Desktop(Executor& clock);
+    // `dockPreferences`: the Dock's own preferences kept from an earlier run, read when it launches.
+    explicit Desktop(Executor& clock, PreferenceStore::Values dockPreferences = {});
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
     ~Desktop();
@@ -100,7 +101,7 @@ private:
     DisplayWorld m_displayWorld{m_notifications, m_changes};
     DisplayService m_displays{m_displayWorld};
     ScreenService m_screens{m_displayWorld};
-    PreferenceStore m_preferenceStore;
+    PreferenceStore m_preferenceStore; // before the Dock, which reads it when it launches
     PreferenceClient m_preferences{m_preferenceStore};
     DynamicLibraries m_libraries;
     RunningApps m_runningApps;

@@ -4,11 +4,19 @@ namespace plenthorn::sim {
 
 namespace {
 
-void change(PreferenceStore::Values& values, const QString& key, const std::optional<PrefValue>& value) {
-    if (value)
-        values.insert_or_assign(key, *value);
-    else
-        values.erase(key);
+// True when it changed anything.
+bool change(PreferenceStore::Values& values, const QString& key, const std::optional<PrefValue>& value) {
+    const auto found = values.find(key);
+    if (!value) {
+        if (found == values.end())
+            return false;
+        values.erase(found);
+        return true;
+    }
+    if (found != values.end() && found->second == *value)
+        return false;
+    values.insert_or_assign(key, *value);
+    return true;
 }
 
 } // namespace
@@ -32,16 +40,41 @@ PreferenceStore::Values PreferenceStore::values(const QString& domain) const {
 
 void PreferenceStore::write(const QString& domain, const QString& key,
                             const std::optional<PrefValue>& value) {
-    std::lock_guard lock(m_mutex);
-    change(m_domains[domain], key, value);
+    bool changedAny = false;
+    {
+        std::lock_guard lock(m_mutex);
+        changedAny = change(m_domains[domain], key, value);
+    }
+    if (changedAny)
+        changed(domain);
 }
 
 void PreferenceStore::writeAll(const QString& domain,
                                const std::map<QString, std::optional<PrefValue>>& changes) {
-    std::lock_guard lock(m_mutex);
-    Values& values = m_domains[domain];
-    for (const auto& [key, value] : changes)
-        change(values, key, value);
+    bool changedAny = false;
+    {
+        std::lock_guard lock(m_mutex);
+        Values& values = m_domains[domain];
+        for (const auto& [key, value] : changes)
+            changedAny = change(values, key, value) || changedAny;
+    }
+    if (changedAny)
+        changed(domain);
+}
+
+void PreferenceStore::setChangeObserver(Observer observer) {
+    std::lock_guard lock(m_observerMutex);
+    m_observer = std::move(observer);
+}
+
+void PreferenceStore::changed(const QString& domain) {
+    Observer observer;
+    {
+        std::lock_guard lock(m_observerMutex);
+        observer = m_observer;
+    }
+    if (observer)
+        observer(domain);
 }
 
 PreferenceClient::Cache& PreferenceClient::cache(const QString& domain) {

@@ -6,6 +6,7 @@
 // process's change is not seen before a synchronize. Thread-safe.
 #include "platform/preference_domains.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,10 @@ namespace plenthorn::sim {
 class PreferenceStore {
 public:
     using Values = std::map<QString, PrefValue>;
+    using Observer = std::function<void(const QString& domain)>;
+
+    // Starts with these domains (what the system kept from before).
+    explicit PreferenceStore(std::map<QString, Values> domains = {}) : m_domains(std::move(domains)) {}
 
     // What the other processes see now.
     std::optional<PrefValue> value(const QString& domain, const QString& key) const;
@@ -21,10 +26,16 @@ public:
     // A change by a process that synchronizes at once (the Dock itself, a test, a settings pane).
     void write(const QString& domain, const QString& key, const std::optional<PrefValue>& value);
     void writeAll(const QString& domain, const std::map<QString, std::optional<PrefValue>>& changes);
+    // Called after a write that changed a domain, on the writing thread, with no lock held; one observer.
+    void setChangeObserver(Observer observer);
 
 private:
+    void changed(const QString& domain);
+
     mutable std::mutex m_mutex;
     std::map<QString, Values> m_domains;
+    std::mutex m_observerMutex;
+    Observer m_observer;
 };
 
 // One process's view of the store.
