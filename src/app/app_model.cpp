@@ -30,8 +30,8 @@ AppearanceName appearanceName(AppAppearance appearance) {
 AppModel::AppModel(AppModelServices services, QObject* parent)
     : QObject(parent), m_services(services), m_log(services.platform.log, QStringLiteral("AppModel")),
       m_edgeGuard(services.platform.eventTaps, services.platform.runLoops, services.platform.log),
-      m_mover(services.platform, services.dockSystem, services.moverContext),
-      m_store(services.platform.files, services.platform.wallClock, services.platform.log) {
+      m_store(services.platform.files, services.platform.wallClock, services.platform.log),
+      m_keeper(*this, m_services) {
     UserDefaults& defaults = m_services.defaults;
     // Others write to the same defaults (the updater, the update framework's settings).
     defaults.observeWrites(whileAlive(m_lifetime, [this] { readSettingsSaveState(); }));
@@ -177,9 +177,6 @@ void AppModel::setTrusted(bool v) {
 }
 void AppModel::setSeparateSpaces(bool v) {
     assign(this, m_separateSpaces, v, &AppModel::separateSpacesChanged);
-}
-void AppModel::setMoving(bool v) {
-    assign(this, m_isMoving, v, &AppModel::isMovingChanged);
 }
 void AppModel::setLastMoveFailed(bool v) {
     assign(this, m_lastMoveFailed, v, &AppModel::lastMoveFailedChanged);

@@ -4,6 +4,7 @@
 // Observed fields have a getter, a change signal and notify only when the value changes; a change
 // made in place (one member of the Dock style, one setup) always notifies.
 #include "app/app_appearance.h"
+#include "app/dock_keeper.h"
 #include "app/tholm_status.h"
 #include "engine/display_info.h"
 #include "engine/display_setup.h"
@@ -72,7 +73,7 @@ public:
     std::optional<DisplayId> dockDisplayID() const { return m_dockDisplayID; }
     bool isTrusted() const { return m_isTrusted; }
     bool separateSpaces() const { return m_separateSpaces; }
-    bool isMoving() const { return m_isMoving; }
+    bool isMoving() const { return m_keeper.isMoving(); }
     bool lastMoveFailed() const { return m_lastMoveFailed; }
     bool launchAtLogin() const { return m_launchAtLogin; }
     bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }
@@ -82,6 +83,8 @@ public:
     AppAppearance appearance() const { return m_appearance; }
     bool needsOnboarding() const { return m_needsOnboarding; }
     bool presentsSettingsOnLaunch() const { return m_presentsSettingsOnLaunch; }
+    // What keeps the Dock in place: its state and the Dock process it follows.
+    const DockKeeper& dockKeeper() const { return m_keeper; }
     // Kept in memory and tried again until saved; empty while everything is saved.
     const UnsavedChanges& unsaved() const { return m_unsaved; }
 
@@ -152,6 +155,7 @@ Q_SIGNALS:
 
 private:
     friend class AppModelPeer; // tests only
+    friend class DockKeeper;
 
     bool canPlaceDock(const DisplayInfo& display, std::optional<DockEdge> edge = std::nullopt) const;
     std::optional<DockEdge> preferredEdge(const DisplayInfo& display) const;
@@ -163,40 +167,14 @@ private:
     void checkPermission();
     void syncDockStyle();
 
-    // Enforcement.
-    std::optional<DisplayInfo> locateDock(DockEdge edge);
-    std::optional<DisplayInfo> guardedTarget() const;
-    Async<void> enforce(bool force);
     void moveDockEdge(DockEdge edge);
-
-    // Dock relaunch recovery.
-    void endAutohideMask();
-    void checkDockRelaunch();
-    Async<void> recoverAfterDockRelaunch(std::int32_t pid);
 
     void watchStatusInputs();
     void noteStatusInputChanged();
     void readLoginItemStatus();
     void installObservers();
-    void observeRunningApplications();
     bool guardingApplies() const;
-    DockStyle currentStyleKeepingUserAutohide();
-    // The Dock's auto-hide back to the user's own once a temporary auto-hide ends.
-    void unmaskDock();
-    // A restart's temporary auto-hide is in force (its timeout runs).
-    bool restartHidesDock() const;
-    // A style choice made while a restarted Dock is away may never reach it: it is kept until
-    // the relaunch is handled, which then applies it instead of adopting the Dock's style.
-    void keepChoiceDuringRestart();
-    // True when it applied a kept choice to the Dock.
-    bool adoptRelaunchedDockStyle();
     void saveSetups();
-    // Withdraws the pending enforcement, also one held back by a running move.
-    void cancelEnforcement();
-    // No Dock process runs, or a relaunched one has not been handled yet.
-    bool dockIsAway();
-    void serveHeldEnforcement();
-    Async<bool> moveDock(DisplayInfo target, DockEdge edge, bool force);
     void writeSetting(const QString& key, const QVariant& value);
     void removeSetting(const QString& key);
     void readSettingsSaveState();
@@ -205,8 +183,6 @@ private:
     void retrySaves();
     void saveBeforeQuit();
     void logLostAtQuit() const;
-    Async<void> moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible);
-    Async<void> relaunchTask(std::int32_t pid);
 
     // Observed setters: store and notify only on a change.
     void setDisplays(std::vector<DisplayInfo> displays);
@@ -216,7 +192,6 @@ private:
     void setDockDisplayID(std::optional<DisplayId> id);
     void setTrusted(bool trusted);
     void setSeparateSpaces(bool on);
-    void setMoving(bool moving);
     void setLaunchAtLoginState(bool enabled);
     void setLoginItemNeedsApproval(bool needs);
     void setLoginItemError(std::optional<QString> error);
@@ -235,7 +210,6 @@ private:
     std::optional<DisplayId> m_dockDisplayID;
     bool m_isTrusted = false;
     bool m_separateSpaces = true;
-    bool m_isMoving = false;
     bool m_lastMoveFailed = false;
     bool m_launchAtLogin = false;
     bool m_loginItemNeedsApproval = false;
@@ -247,24 +221,14 @@ private:
     bool m_needsOnboarding = false;
 
     EdgeGuard m_edgeGuard;
-    DockMover m_mover;
     SetupStore m_store;
     std::vector<NotificationCenter::Subscription> m_observers;
-    std::optional<RunningApplications::Subscription> m_runningAppsObservation;
     TaskHandle m_displayRefreshTask;
-    TaskHandle m_enforceTask;
-    bool m_enforcementHeld = false; // came due during a move
     RepeatingTimer m_permissionTimer;
-    std::optional<std::int32_t> m_dockPID;
     ScreenCornerSet m_hotCorners;
     bool m_started = false;
     bool m_statusInputsPending = false;
-    bool m_isMaskingWithAutohide = false;
-    TaskHandle m_autohideMaskTimeout;
-    // From a restart, or a new Dock process, until its relaunch has been handled.
-    bool m_restartUnderway = false;
-    std::optional<DockStyle> m_styleChosenDuringRestart;
-    int m_movesStarted = 0;
+    DockKeeper m_keeper;
     UnsavedChanges m_unsaved;
     TaskHandle m_saveRetryTask;
     Duration m_saveRetryDelay = seconds(5);

@@ -18,7 +18,7 @@ void AppModel::tholmDock(const QString& displayUUID) {
         scheduleEnforce(Duration::zero());
         return;
     }
-    if (m_isMoving)
+    if (isMoving())
         return;
     active->targetDisplayUUID = displayUUID;
     Q_EMIT setupsChanged();
@@ -32,62 +32,13 @@ void AppModel::tholmDock(const QString& displayUUID) {
 }
 
 void AppModel::setDockEdge(DockEdge edge) {
-    if (edge == m_dockStyle.edge || !availableEdges().contains(edge) || m_isMoving)
+    if (edge == m_dockStyle.edge || !availableEdges().contains(edge) || isMoving())
         return;
     moveDockEdge(edge);
 }
 
 void AppModel::moveDockEdge(DockEdge edge) {
-    const bool dockAutohide = m_services.dockSystem.currentStyle().autohide;
-    // The end of the change gives the Dock back its own auto-hide (or the one chosen meanwhile),
-    // which the model may not know yet when it was changed outside.
-    if (!m_isMaskingWithAutohide && !dockIsAway())
-        m_dockStyle.autohide = dockAutohide;
-    m_dockStyle.edge = edge;
-    Q_EMIT dockStyleChanged();
-    saveDockStyleToActiveSetup();
-    keepChoiceDuringRestart();
-    cancelEnforcement();
-    const auto target = guardedTarget();
-    // A Dock that a restart hides is not visible, whatever the Dock reads while it is away.
-    const bool wasVisible = !m_isMaskingWithAutohide && !dockAutohide;
-    setMoving(true);
-    spawn(m_services.platform.main,
-          [this, weak = m_lifetime.weak(), edge, target, wasVisible]() -> Async<void> {
-              if (weak.isAlive())
-                  co_await moveDockEdgeTask(edge, target, wasVisible);
-          });
-}
-
-// Runs to its end and restores what it changed; after each pause it stops if the model is gone.
-Async<void> AppModel::moveDockEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool wasVisible) {
-    const WeakLifetime weak = m_lifetime.weak();
-    if (wasVisible) {
-        m_isMaskingWithAutohide = true;
-        m_services.dockSystem.setAutohide(true);
-        co_await sleepFor(seconds(0.45));
-        if (!weak.isAlive())
-            co_return;
-    }
-    m_services.dockSystem.setEdge(edge);
-    keepChoiceDuringRestart(); // a Dock that is away never got it
-    reconcile(false);
-    co_await sleepFor(seconds(0.15));
-    if (!weak.isAlive())
-        co_return;
-    bool succeeded = true;
-    if (target && !dockIsAway()) {
-        succeeded = co_await m_mover.move(*target, m_displays, edge, false);
-        if (!weak.isAlive())
-            co_return;
-    }
-    if (wasVisible && !restartHidesDock()) // else the restart's recovery shows it
-        unmaskDock();
-    setMoving(false);
-    setLastMoveFailed(!succeeded);
-    const auto found = locateDock(edge);
-    setDockDisplayID(found ? std::optional<DisplayId>(found->id) : std::nullopt);
-    scheduleEnforce(seconds(0.6));
+    m_keeper.changeEdge(edge);
 }
 
 void AppModel::setTileSize(double fraction) {
@@ -97,20 +48,16 @@ void AppModel::setTileSize(double fraction) {
         return;
     m_dockStyle.tileSize = size;
     Q_EMIT dockStyleChanged();
-    m_services.dockSystem.setTileSize(size);
-    keepChoiceDuringRestart();
+    m_keeper.chooseTileSize(size);
 }
 
 void AppModel::setAutohide(bool on) {
     if (on == m_dockStyle.autohide)
         return;
-    // A Dock hidden for a transition stays hidden; the end of the transition applies the choice.
-    if (!m_isMaskingWithAutohide)
-        m_services.dockSystem.setAutohide(on);
     m_dockStyle.autohide = on;
     Q_EMIT dockStyleChanged();
+    m_keeper.chooseAutohide(on);
     saveDockStyleToActiveSetup();
-    keepChoiceDuringRestart();
 }
 
 } // namespace plenthorn

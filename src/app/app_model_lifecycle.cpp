@@ -13,8 +13,7 @@ void AppModel::start() {
     setSetups(m_store.load());
     m_hotCorners = m_services.dockSystem.hotCorners();
     setDockStyle(m_services.dockSystem.currentStyle());
-    if (const auto dock = m_services.dockSystem.dockApplication())
-        m_dockPID = dock->processIdentifier;
+    m_keeper.start();
     refreshDisplays();
     installObservers();
     if (!m_isTrusted)
@@ -26,8 +25,7 @@ void AppModel::start() {
 void AppModel::stop() {
     saveBeforeQuit();
     m_edgeGuard.stop();
-    if (m_isMaskingWithAutohide)
-        unmaskDock();
+    m_keeper.stop();
 }
 
 void AppModel::installObservers() {
@@ -39,7 +37,7 @@ void AppModel::installObservers() {
     for (const QString& name :
          {notifications::didWake, notifications::screensDidWake, notifications::sessionDidBecomeActive})
         m_observers.push_back(center.observe(name, refreshAfter(1.0)));
-    observeRunningApplications();
+    m_keeper.followDockProcess();
 }
 
 void AppModel::scheduleDisplayRefresh(Duration delay) {
@@ -52,17 +50,8 @@ void AppModel::scheduleDisplayRefresh(Duration delay) {
         });
 }
 
-// While the Dock is hidden for a transition, the model's auto-hide is the user's own: it starts
-// off (a transition hides only a visible Dock) and follows the user's choices meanwhile.
-DockStyle AppModel::currentStyleKeepingUserAutohide() {
-    DockStyle style = m_services.dockSystem.currentStyle();
-    if (m_isMaskingWithAutohide)
-        style.autohide = m_dockStyle.autohide;
-    return style;
-}
-
 void AppModel::refreshDisplays() {
-    if (m_isMoving) {
+    if (isMoving()) {
         scheduleDisplayRefresh(seconds(1.0));
         return;
     }
@@ -76,18 +65,17 @@ void AppModel::refreshDisplays() {
     snapshots.reserve(infos.size());
     for (const auto& info : infos)
         snapshots.emplace_back(info);
-    auto resolution =
-        SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, currentStyleKeepingUserAutohide(),
-                               m_services.platform.wallClock.now(), m_services.platform.uuids);
+    auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, m_keeper.styleForRefresh(),
+                                             m_services.platform.wallClock.now(), m_services.platform.uuids);
     setSetups(std::move(resolution.setups));
     setActiveSetupID(resolution.activeID);
     if (resolution.styleToRestore && m_remembersDockStyle)
-        m_services.dockSystem.apply(*resolution.styleToRestore);
+        m_keeper.restoreStyle(*resolution.styleToRestore);
     const auto active = activeSetup();
     m_log.info(QStringLiteral("%1 setup %2")
                    .arg(resolution.isNew ? QStringLiteral("Created") : QStringLiteral("Using"),
                         active ? logText(active->displayName()) : QString()));
-    setDockStyle(currentStyleKeepingUserAutohide());
+    setDockStyle(m_keeper.styleForRefresh());
     setLastMoveFailed(false);
     saveSetups();
     reconcile(true, seconds(0.7));
@@ -100,7 +88,7 @@ bool AppModel::guardingApplies() const {
 
 void AppModel::reconcile(bool enforce, Duration delay) {
     if (!guardingApplies()) {
-        cancelEnforcement();
+        m_keeper.cancelEnforcement();
         m_edgeGuard.setPlan(GuardPlan::empty());
         m_edgeGuard.stop();
         return;
@@ -130,7 +118,7 @@ void AppModel::refreshStatus() {
     readLoginItemStatus();
     readSettingsSaveState();
     syncDockStyle();
-    const auto dock = locateDock(m_dockStyle.edge);
+    const auto dock = m_keeper.locateDock(m_dockStyle.edge);
     setDockDisplayID(dock ? std::optional<DisplayId>(dock->id) : std::nullopt);
     reconcile(true, seconds(0.3));
 }
@@ -159,14 +147,12 @@ void AppModel::startPermissionTimer(Duration interval) {
 }
 
 void AppModel::syncDockStyle() {
-    // A Dock that is away reads as an empty style, and a relaunched one may not have the choices made
-    // meanwhile yet (its relaunch handling gives them to it): nothing to adopt or save.
-    if (m_isMoving || dockIsAway())
+    // While a move changes the Dock, or it is away (read as an empty style) or not given the
+    // choices made meanwhile yet, there is nothing to adopt or save.
+    const std::optional<DockStyle> style = m_keeper.readableStyle();
+    if (!style || *style == m_dockStyle)
         return;
-    const DockStyle style = currentStyleKeepingUserAutohide();
-    if (style == m_dockStyle)
-        return;
-    setDockStyle(style);
+    setDockStyle(*style);
     saveDockStyleToActiveSetup();
 }
 

@@ -19,7 +19,7 @@ TholmStatus AppModel::status() const {
         return TholmStatus::paused;
     if (!canPlaceDock(*target))
         return TholmStatus::unreachable;
-    if (m_isMoving)
+    if (isMoving())
         return TholmStatus::moving;
     if (m_lastMoveFailed && m_dockDisplayID != target->id)
         return TholmStatus::failed;

@@ -220,6 +220,14 @@ void DockSystem::presetAutohide(bool on) {
     m_preferences.synchronize(dockDomain);
 }
 
+void DockSystem::presetStyle(const DockStyle& style) {
+    m_preferences.setValue(QStringLiteral("orientation"), PrefValue(storedString(style.edge)), dockDomain);
+    if (const std::optional<int> points = wholePointSize(style.tileSize))
+        m_preferences.setValue(QStringLiteral("tilesize"), PrefValue(*points), dockDomain);
+    m_preferences.setValue(QStringLiteral("autohide"), PrefValue(style.autohide), dockDomain);
+    m_preferences.synchronize(dockDomain);
+}
+
 std::optional<int> DockSystem::wholePointSize(double fraction) {
     if (std::isnan(fraction))
         return std::nullopt;

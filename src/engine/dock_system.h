@@ -59,6 +59,8 @@ public:
     // Stores the auto-hide that the Dock reads when it next launches; what the private functions
     // set never reaches a Dock that is away.
     void presetAutohide(bool on);
+    // Stores the whole style (edge, whole-point size, auto-hide) for the Dock's next launch.
+    void presetStyle(const DockStyle& style);
 
     // 16…128 points for a fraction (clamped, halves away from zero); none for NaN.
     static std::optional<int> wholePointSize(double fraction);

@@ -1,7 +1,7 @@
 #pragma once
-// The one door to the model's own bookkeeping, for what the simulated desktop does not show: the
-// guard's plan, the temporary auto-hide, the permission timer, the Dock's process id, a pending
-// enforcement, and the steps the model otherwise only runs on its own.
+// The one door to the model's own bookkeeping, for what neither the simulated desktop nor the Dock
+// keeper's state shows: the guard's plan, the permission timer, the hot corners, a running move,
+// and the steps the model otherwise only runs on its own.
 #include "app/app_model.h"
 
 namespace plenthorn {
@@ -11,20 +11,16 @@ public:
     explicit AppModelPeer(AppModel& model) : m_model(model) {}
 
     GuardPlan guardPlan() const { return m_model.m_edgeGuard.plan(); }
-    bool isMaskingWithAutohide() const { return m_model.m_isMaskingWithAutohide; }
+    bool isMaskingWithAutohide() const { return m_model.dockKeeper().hidesDock(); }
     std::optional<Duration> permissionTimerInterval() const {
         if (!m_model.m_permissionTimer.isValid())
             return std::nullopt;
         return m_model.m_permissionTimer.interval();
     }
     ScreenCornerSet hotCorners() const { return m_model.m_hotCorners; }
-    std::optional<std::int32_t> dockPID() const { return m_model.m_dockPID; }
-    // An enforcement has been asked for and has not run yet.
-    bool enforcementPending() const {
-        const TaskHandle& task = m_model.m_enforceTask;
-        return task && !task.isDone() && !task.isCancelled();
-    }
-    bool moverIsMoving() const { return m_model.m_mover.isMoving(); }
+    std::optional<std::int32_t> dockPID() const { return m_model.dockKeeper().dockPID(); }
+    bool enforcementPending() const { return m_model.dockKeeper().enforcementPending(); }
+    bool moverIsMoving() const { return m_model.m_keeper.m_mover.isMoving(); }
     bool canPlaceDock(const DisplayInfo& display, std::optional<DockEdge> edge = std::nullopt) const {
         return m_model.canPlaceDock(display, edge);
     }
@@ -33,7 +29,7 @@ public:
     }
 
     void refreshDisplays() { m_model.refreshDisplays(); }
-    Async<void> enforce(bool force) { return m_model.enforce(force); }
+    Async<void> enforce(bool force) { return m_model.m_keeper.enforce(force); }
 
 private:
     AppModel& m_model;
