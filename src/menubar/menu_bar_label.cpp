@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace plenthorn {
 
@@ -47,6 +51,98 @@ QIcon tinted(const QImage& image, const QColor& tint) {
 // The outline's reach around the glyph, in device pixels of the stored picture.
 constexpr int outlineReach = 1;
 
+// The Dock bar at one pixel a point, on whole pixels: as long as the drawn one, three pixels thick.
+QRect pixelBar(DockEdge edge) {
+    switch (edge) {
+    case DockEdge::left:
+        return {4, 5, 3, 7};
+    case DockEdge::bottom:
+        return {6, 9, 8, 3};
+    case DockEdge::right:
+        break;
+    }
+    return {13, 5, 3, 7};
+}
+
+// A clear ring parts the dot from the screen's corner.
+void drawUpdateDot(QPainter& p) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.drawEllipse(QRectF(13, -1, 8, 8));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawEllipse(QRectF(14.5, 0.5, 5, 5));
+    p.restore();
+}
+
+void drawOnPixels(QPainter& p, DockEdge edge, bool active) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 2, 16, 12), 2.5, 2.5);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect bar = pixelBar(edge);
+    p.fillRect(bar, Qt::black);
+    if (!active) {
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(bar.adjusted(1, 1, -1, -1), Qt::black);
+    }
+    p.restore();
+}
+
+// The tray's picture at whatever size the tray asks: on whole pixels, at the largest whole scale that
+// fits, centred; a tray smaller than the picture gets it scaled down.
+class TrayIconEngine final : public QIconEngine {
+public:
+    TrayIconEngine(DockEdge edge, bool active, bool update, QColor tint)
+        : m_edge(edge), m_active(active), m_update(update), m_tint(std::move(tint)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        QImage image = render(QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
+        image.setDevicePixelRatio(ratio);
+        painter->drawImage(rect.topLeft(), image);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(render(size));
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        QImage image = render((QSizeF(size) * scale).toSize());
+        image.setDevicePixelRatio(scale);
+        return QPixmap::fromImage(image);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(20, 16), QSize(40, 32)}; }
+    QIconEngine* clone() const override { return new TrayIconEngine(*this); }
+    QString key() const override { return QStringLiteral("plenthorn-tray"); }
+
+private:
+    QImage render(QSize device) const {
+        QImage canvas(device.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        const int width = static_cast<int>(MenuBarLabel::imageWidth);
+        const int height = static_cast<int>(MenuBarLabel::imageHeight);
+        const int scale = std::min(canvas.width() / width, canvas.height() / height);
+        QImage picture = MenuBarLabel::trayImage(
+            MenuBarLabel::statusImageAt(m_edge, m_active, m_update, std::max(scale, 1)), m_tint);
+        picture.setDevicePixelRatio(1);
+        if (scale < 1)
+            picture = picture.scaled(canvas.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter p(&canvas);
+        p.drawImage(QPoint((canvas.width() - picture.width()) / 2, (canvas.height() - picture.height()) / 2),
+                    picture);
+        return canvas;
+    }
+
+    DockEdge m_edge;
+    bool m_active;
+    bool m_update;
+    QColor m_tint;
+};
+
 } // namespace
 
 void MenuBarLabel::drawStatusIcon(QPainter& p, DockEdge edge, bool active, bool updateAvailable) {
@@ -64,15 +160,8 @@ void MenuBarLabel::drawStatusIcon(QPainter& p, DockEdge edge, bool active, bool 
         p.setPen(QPen(Qt::black, 1));
         p.drawRoundedRect(bar.adjusted(0.5, 0.5, -0.5, -0.5), 0.8, 0.8);
     }
-    if (updateAvailable) {
-        // A clear ring parts the dot from the screen's corner.
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.drawEllipse(QRectF(13, -1, 8, 8));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawEllipse(QRectF(14.5, 0.5, 5, 5));
-    }
+    if (updateAvailable)
+        drawUpdateDot(p);
     p.restore();
 }
 
@@ -89,6 +178,20 @@ QImage MenuBarLabel::statusImage(DockEdge edge, bool active, bool updateAvailabl
     drawStatusIcon(p, edge, active, updateAvailable);
     p.end();
     cache.insert(key, image);
+    return image;
+}
+
+QImage MenuBarLabel::statusImageAt(DockEdge edge, bool active, bool updateAvailable, int scale) {
+    scale = std::max(scale, 1);
+    QImage image(static_cast<int>(imageWidth) * scale, static_cast<int>(imageHeight) * scale,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    drawOnPixels(p, edge, active);
+    if (updateAvailable)
+        drawUpdateDot(p);
+    p.end();
     return image;
 }
 
@@ -115,6 +218,61 @@ QImage MenuBarLabel::trayPicture() const {
     return trayImage(image(), m_trayTint);
 }
 
+QColor MenuBarLabel::trayTintOn(const QColor& ground) {
+    return ground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor MenuBarLabel::trayGround(const QImage& grab) {
+    if (grab.isNull())
+        return {};
+    QHash<QRgb, int> counts;
+    const QRect r = grab.rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        ++counts[grab.pixel(x, r.top()) | 0xff000000];
+        ++counts[grab.pixel(x, r.bottom()) | 0xff000000];
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        ++counts[grab.pixel(r.left(), y) | 0xff000000];
+        ++counts[grab.pixel(r.right(), y) | 0xff000000];
+    }
+    auto best = counts.cbegin();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > best.value())
+            best = it;
+    return QColor::fromRgb(best.key());
+}
+
+QIcon MenuBarLabel::trayIcon(DockEdge edge, bool active, bool updateAvailable, const QColor& tint) {
+    return QIcon(new TrayIconEngine(edge, active, updateAvailable, tint));
+}
+
+QIcon MenuBarLabel::trayIconPicture() const {
+    const TholmStatus status = m_model.status();
+    const bool active = status == TholmStatus::tholmed || status == TholmStatus::moving;
+    return trayIcon(m_model.dockStyle().edge, active, m_updater.pending().has_value(), m_trayTint);
+}
+
+// No tray says what colour it is: once the icon is in it, the screen around it does.
+void MenuBarLabel::sampleTrayGround() {
+    if (!m_tray)
+        return;
+    const QRect place = m_tray->geometry();
+    QScreen* screen = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (!screen) {
+        if (++m_trayLooks < 10)
+            QTimer::singleShot(500, this, &MenuBarLabel::sampleTrayGround);
+        return;
+    }
+    const QPoint origin = screen->geometry().topLeft();
+    const QColor ground = trayGround(
+        screen->grabWindow(0, place.x() - origin.x(), place.y() - origin.y(), place.width(), place.height())
+            .toImage());
+    if (ground.isValid() && trayTintOn(ground) != m_trayTint) {
+        m_trayTint = trayTintOn(ground);
+        refresh();
+    }
+}
+
 MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
                            Application& application, QObject* parent)
     : QObject(parent), m_model(model), m_updater(updater), m_application(application),
@@ -131,8 +289,10 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
     connect(&updater, &Updater::pendingChanged, this, &MenuBarLabel::refresh);
     qApp->installEventFilter(this);
     refresh();
-    if (m_tray)
+    if (m_tray) {
         m_tray->show();
+        QTimer::singleShot(1000, this, &MenuBarLabel::sampleTrayGround);
+    }
 }
 
 MenuBarLabel::~MenuBarLabel() = default;
@@ -164,7 +324,7 @@ bool MenuBarLabel::eventFilter(QObject* watched, QEvent* event) {
 
 void MenuBarLabel::refresh() {
     if (m_tray) {
-        m_tray->setIcon(QIcon(QPixmap::fromImage(trayPicture())));
+        m_tray->setIcon(trayIconPicture());
         m_tray->setToolTip(accessibilityLabel());
     }
     Q_EMIT changed();

@@ -42,6 +42,21 @@ public:
     QString accessibilityLabel() const;
     // The picture tinted with the application's text colour, for its own window.
     QIcon icon() const;
+    // The picture for a tray, at `scale` device pixels a point, as `statusImage` but on whole pixels:
+    // the screen's outline two points wide, the Dock bar three points thick, so that the outline of the
+    // bar (not held) keeps a clear line inside and never looks like the filled one.
+    static QImage statusImageAt(DockEdge edge, bool active, bool updateAvailable, int scale);
+    // The glyph's tint for a tray painted `ground`: black on a light tray, white on a dark one, so the
+    // glyph itself reads, not only its outline.
+    static QColor trayTintOn(const QColor& ground);
+    // The colour a tray shows around an icon, from a grab of the icon's place: the most common colour
+    // of the grab's outermost ring of pixels (where no glyph is drawn). Invalid for an empty grab.
+    static QColor trayGround(const QImage& grab);
+    // A tray's icon: the tray picture drawn for the size the tray asks, at the largest whole scale that
+    // fits (`statusImageAt`), centred on whole pixels.
+    static QIcon trayIcon(DockEdge edge, bool active, bool updateAvailable, const QColor& tint);
+    // The tray's icon for the model's current state.
+    QIcon trayIconPicture() const;
     // The picture for a tray whose colour nobody tells: the glyph in `tint` inside a thin outline of
     // the other tone (light around a dark glyph, dark around a light one), so it reads on dark and
     // light trays alike. Same size and ratio as statusImage.
@@ -68,6 +83,8 @@ protected:
 
 private:
     void refresh();
+    // Looks at the tray around the icon once it is shown, and tints the glyph to read on it.
+    void sampleTrayGround();
 
     AppModel& m_model;
     Updater& m_updater;
@@ -76,6 +93,7 @@ private:
     // The tray is the desktop's, not one of the application's windows: its picture keeps the text
     // colour the desktop gave the application, whatever theme the user picks for the windows.
     QColor m_trayTint;
+    int m_trayLooks = 0;
     NotificationCenter::Subscription m_openSettings;
     NotificationCenter::Subscription m_openOnboarding;
 };

@@ -1,5 +1,7 @@
 #include "windows/settings_window.h"
 
+#include "menubar/system_colours.h"
+
 #include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
 #include "menubar/symbol_tile.h"
@@ -96,6 +98,8 @@ QWidget* SettingsWindow::makeSidebar() {
             const QColor shade = window.lightnessF() < 0.5 ? window.lighter(115) : window.darker(104);
             own.setColor(group, QPalette::Base, shade);
             own.setColor(group, QPalette::Window, shade);
+            // The selected page's row: the accent, as deep as its white title needs to read.
+            own.setColor(group, QPalette::Highlight, systemColour::prominentFill(inherited));
         }
     });
     auto* margins = new QVBoxLayout(column);

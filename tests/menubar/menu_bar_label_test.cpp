@@ -7,6 +7,7 @@
 #include "support/memory_user_defaults.h"
 
 #include <QApplication>
+#include <QLineF>
 #include <QPainter>
 
 using namespace plenthorn;
@@ -137,6 +138,74 @@ TEST(MenuBarLabelImage, TheTrayPictureReadsOnDarkAndLightTraysInBothThemes) {
     }
     sheetPainter.end();
     saveRender(sheet, "tray-pictures");
+}
+
+// At one pixel a point, as a tray at 1× shows it, the bar's outline keeps clear pixels inside where the
+// held bar is solid, and every pixel of the bar is either drawn or clear: the two differ at a glance.
+TEST(MenuBarLabelImage, AtOnePixelAPointTheOutlineDiffersFromTheFilledBar) {
+    for (DockEdge edge : allDockEdges)
+        for (bool update : {false, true}) {
+            SCOPED_TRACE(storedString(edge).toStdString() + (update ? " update" : ""));
+            const QImage held = MenuBarLabel::statusImageAt(edge, true, update, 1);
+            const QImage free = MenuBarLabel::statusImageAt(edge, false, update, 1);
+            ASSERT_EQ(held.size(), QSize(20, 16));
+            const QRect bar = edge == DockEdge::bottom ? QRect(6, 9, 8, 3)
+                              : edge == DockEdge::left ? QRect(4, 5, 3, 7)
+                                                       : QRect(13, 5, 3, 7);
+            int differing = 0;
+            for (int y = bar.top(); y <= bar.bottom(); ++y)
+                for (int x = bar.left(); x <= bar.right(); ++x) {
+                    if (update && QLineF(QPointF(x + 0.5, y + 0.5), QPointF(17, 3)).length() < 4.8)
+                        continue; // the update dot's clear ring cuts the corner, as drawn
+                    EXPECT_EQ(qAlpha(held.pixel(x, y)), 255);
+                    EXPECT_TRUE(qAlpha(free.pixel(x, y)) == 0 || qAlpha(free.pixel(x, y)) == 255);
+                    differing += qAlpha(free.pixel(x, y)) == 0;
+                }
+            EXPECT_GE(differing, 3) << "a clear line through the bar";
+        }
+}
+
+// The tray's icon draws the picture for the size the tray asks: at a 22-pixel tray, the picture at one
+// pixel a point, centred, crisp; at 44, at two.
+TEST(MenuBarLabelImage, TheTrayIconDrawsOnWholePixelsAtTheTraysSize) {
+    const QColor tint(Qt::black);
+    for (int side : {22, 24, 44}) {
+        SCOPED_TRACE(side);
+        const int scale = side / 20;
+        const QPoint origin((side - 20 * scale) / 2, (side - 16 * scale) / 2);
+        const QImage held =
+            MenuBarLabel::trayIcon(DockEdge::bottom, true, false, tint).pixmap(QSize(side, side)).toImage();
+        const QImage free =
+            MenuBarLabel::trayIcon(DockEdge::bottom, false, false, tint).pixmap(QSize(side, side)).toImage();
+        ASSERT_EQ(held.size(), QSize(side, side));
+        // The middle of the bar: the tint where it is held, the outline's clear line where it is not.
+        const QPoint middle = origin + QPoint(10, 10) * scale;
+        EXPECT_EQ(QColor::fromRgba(held.pixel(middle)), tint);
+        EXPECT_GE(systemColour::contrastRatio(QColor::fromRgb(free.pixel(middle)), tint), 3)
+            << qPrintable(QColor::fromRgba(free.pixel(middle)).name(QColor::HexArgb));
+        EXPECT_EQ(qAlpha(held.pixel(origin + QPoint(1, 8) * scale)), 255) << "the screen's edge, whole";
+    }
+}
+
+// A tray says nothing of its colour; the screen around the icon does, and the glyph takes the tone
+// that reads on it, in either theme of the windows.
+TEST(MenuBarLabelImage, TheGlyphItselfReadsOnTheTraysGround) {
+    for (const QColor& tray : {QColor(0x20, 0x20, 0x20), QColor(0x3a, 0x4a, 0x6a), QColor(0xee, 0xee, 0xee),
+                               QColor(0xd0, 0xd8, 0xe0)}) {
+        SCOPED_TRACE(tray.name().toStdString());
+        QImage grab(22, 22, QImage::Format_RGB32);
+        grab.fill(tray);
+        const QColor tint = MenuBarLabel::trayTintOn(MenuBarLabel::trayGround(grab));
+        QImage picture =
+            MenuBarLabel::trayImage(MenuBarLabel::statusImageAt(DockEdge::bottom, true, false, 1), tint);
+        {
+            QPainter p(&grab);
+            p.drawImage(1, 3, picture);
+        }
+        EXPECT_EQ(MenuBarLabel::trayGround(grab), tray) << "the icon's own pixels do not count";
+        EXPECT_GE(systemColour::contrastRatio(tint, tray), 4.5);
+    }
+    EXPECT_FALSE(MenuBarLabel::trayGround(QImage()).isValid());
 }
 
 class MenuBarLabelTest : public ModelTest {

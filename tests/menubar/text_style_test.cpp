@@ -1,6 +1,7 @@
 // The text styles: outside text bounded before it is measured, one-line labels that elide with the
 // whole text as a plain tooltip, and text colours that follow the palette when the theme changes.
 #include "common/appearance_scope.h"
+#include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 
 #include <QApplication>
@@ -111,5 +112,34 @@ TEST(TextColour, AWidgetBuiltInEitherThemeKeepsOnlyItsTextColourAsItsOwn) {
                 << int(first);
             EXPECT_EQ(widget->palette().color(QPalette::Base), palette.color(QPalette::Base)) << int(first);
         }
+    }
+}
+
+// Every text colour reads at 4.5:1 on the window and on the plates drawn on it, in both themes, as
+// close to the system's colour as that allows; white reads on a prominent button's fill, whose rim
+// still stands out from the window.
+TEST(TextColour, EveryColourReadsOnTheWindowAndItsPlates) {
+    using namespace systemColour;
+    for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua}) {
+        SCOPED_TRACE(int(theme));
+        const QPalette palette = appearancePalette(theme, QApplication::palette());
+        const QColor window = palette.color(QPalette::Window);
+        const QColor plate = plateUnder(palette);
+        for (TextColour colour : {TextColour::primary, TextColour::secondary, TextColour::tertiary,
+                                  TextColour::accent, TextColour::green, TextColour::red}) {
+            SCOPED_TRACE(int(colour));
+            const QColor text = textColour(palette, colour);
+            EXPECT_GE(contrastRatio(composite(text, window), window), 4.5);
+            EXPECT_GE(contrastRatio(composite(text, plate), plate), 4.5);
+        }
+        // Moved no further than reading asks: a step less fails.
+        const QColor green = textColour(palette, TextColour::green);
+        const QColor system = theme == AppearanceName::darkAqua ? QColor(48, 209, 88) : QColor(36, 138, 61);
+        if (green != system) {
+            const QColor lessMoved = mixed(system, green, 0.8);
+            EXPECT_LT(contrastRatio(lessMoved, plate), 4.5);
+        }
+        EXPECT_GE(contrastRatio(palette.color(QPalette::HighlightedText), prominentFill(palette)), 4.5);
+        EXPECT_GE(contrastRatio(accentFill(palette), window), 3);
     }
 }

@@ -4,6 +4,8 @@
 #include "menubar/edge_picker.h"
 #include "menubar/text_style.h"
 #include "windows/screen_fit.h"
+#include "windows/setup_row_delegate.h"
+#include "windows/setups_list_model.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -160,7 +163,68 @@ void checkButtonContrast(const QPushButton* button, const QWidget* window, const
                                                             .arg(text.name(), behind.name())});
 }
 
+// The strongest contrast any pixel of `rect` reaches against the colour most of it is painted in: what
+// a painted text's strokes show against what is behind them.
+double paintedTextContrast(const QImage& image, const QRect& rect, QColor* behindOut) {
+    const QColor behind = backgroundIn(image, rect);
+    double best = 1;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            best = std::max(best, contrastRatio(QColor::fromRgb(image.pixel(x, y)), behind));
+    *behindOut = behind;
+    return best;
+}
+
+// The Setups page paints its rows: the name, the "Current" badge, the summary and the use line.
+void checkSetupRows(const QListView* list, const QWidget* window, const QImage& image,
+                    const TextCheckOptions& options, QList<TextFault>& faults) {
+    const auto* rows = qobject_cast<const SetupsListModel*>(list->model());
+    if (!rows)
+        return;
+    const SetupRowFonts fonts = SetupRowFonts::from(list->font());
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QRect rect = list->visualRect(rows->index(row));
+        rect.setRight(list->viewport()->width() - 1);
+        if (!list->viewport()->rect().contains(rect))
+            continue; // scrolled out of whole sight
+        const SetupRowLayout l =
+            setupRowLayout(rect, fonts, rows->setupAt(row).displayName(), rows->isCurrent(row));
+        const QPoint origin = list->viewport()->mapTo(window, QPoint(0, 0));
+        const std::pair<const char*, QRect> parts[] = {
+            {"name", l.name}, {"badge", l.badge}, {"summary", l.summary}, {"use line", l.use}};
+        for (const auto& [part, area] : parts) {
+            if (area.isEmpty())
+                continue;
+            QColor behind;
+            const double ratio = paintedTextContrast(image, area.translated(origin), &behind);
+            if (ratio < options.minimumContrast)
+                faults.append({list, describe(list, rows->setupAt(row).displayName()) +
+                                         QStringLiteral(" row %1 %2 contrast %3 on %4")
+                                             .arg(row)
+                                             .arg(QString::fromLatin1(part))
+                                             .arg(ratio, 0, 'f', 2)
+                                             .arg(behind.name())});
+        }
+    }
+}
+
 } // namespace
+
+QList<TextFault> coverFaults(QWidget* window, const QRect& keepClear) {
+    const QRect framed = window->geometry().marginsAdded(expectedFrame(*window));
+    if (!framed.intersects(keepClear))
+        return {};
+    return {{window, QStringLiteral("the window with its frame (%1, %2, %3 × %4) covers (%5, %6, %7 × %8)")
+                         .arg(framed.x())
+                         .arg(framed.y())
+                         .arg(framed.width())
+                         .arg(framed.height())
+                         .arg(keepClear.x())
+                         .arg(keepClear.y())
+                         .arg(keepClear.width())
+                         .arg(keepClear.height())}};
+}
 
 QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
     const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -171,6 +235,9 @@ QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options) {
     for (const QListWidget* list : window->findChildren<QListWidget*>())
         if (list->isVisible())
             checkList(list, window, image, options, faults);
+    for (const QListView* list : window->findChildren<QListView*>())
+        if (list->isVisible())
+            checkSetupRows(list, window, image, options, faults);
     const auto add = [&](const QWidget* widget, const QString& text, const char* message) {
         faults.append({widget, describe(widget, text) + QString::fromLatin1(message)});
     };
@@ -343,7 +410,13 @@ QList<TextFault> focusFaults(QWidget* window) {
         focus->setFocus(Qt::OtherFocusReason);
         QCoreApplication::sendPostedEvents();
         const QRect rect = inWindow(focus, window);
-        const int needed = 2 * std::min(rect.width(), rect.height());
+        // A tile of an arrangement is a stop of its own: its mark is measured against the tile.
+        QRect stop = rect;
+        if (const auto* view = qobject_cast<const DisplayArrangementView*>(focus))
+            for (const auto& placed : view->placedTiles())
+                if (placed.tile.display.uuid == view->focusedUUID())
+                    stop = placed.rect.toAlignedRect().translated(rect.topLeft());
+        const int needed = 2 * std::min(stop.width(), stop.height());
         if (qEnvironmentVariableIsSet("PLENTHORN_FOCUS_DUMP")) {
             with.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-with.png").arg(press));
             without.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-without.png").arg(press));

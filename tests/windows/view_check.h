@@ -1,8 +1,9 @@
 #pragma once
 // Checks of what a shown window really presents, for any view: every visible text fits or is elided,
 // lies inside the window's visible area, is plain text when it shows outside text, and reads against
-// what is painted behind it (labels, list rows and push buttons on their own fill); the window lies on
-// its screen; controls have outlines that read and show their focus.
+// what is painted behind it (labels, list rows, the Setups page's painted rows and push buttons on
+// their own fill); the window lies on its screen, clear of what it must not cover; controls have
+// outlines that read and show their focus.
 #include "menubar/system_colours.h"
 
 #include <QColor>
@@ -22,7 +23,7 @@ struct TextCheckOptions {
     // Texts from outside (names, versions, errors): a label showing any of them, or any part of one
     // of at least 12 characters, must be plain text.
     QStringList outsideTexts;
-    double minimumContrast = 3;
+    double minimumContrast = 4.5;
 };
 
 struct TextFault {
@@ -34,6 +35,8 @@ QList<TextFault> textFaults(QWidget* window, const TextCheckOptions& options);
 // The window with the frame the window system gives it must lie wholly inside the available area of
 // its screen.
 QList<TextFault> screenFaults(QWidget* window);
+// The window with its frame must not meet `keepClear` (the label's own window, on top of it).
+QList<TextFault> coverFaults(QWidget* window, const QRect& keepClear);
 // Every enabled control with an outline (check boxes and switches, buttons, sliders, lists to pick
 // from, text fields, the edge picker's choices) stands out from what is behind it at 3:1 on all four
 // sides.

@@ -11,8 +11,13 @@
 #include "windows/window_fixture.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMenu>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -141,6 +146,13 @@ int stepOf(View view) {
     }
 }
 
+// Where the label's own window stands without a tray: the top-right corner, on top of every window.
+QRect labelCorner() {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize framed(52, 72);
+    return QRect(QPoint(area.x() + area.width() - framed.width(), area.y()), framed);
+}
+
 std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
     const bool inPlace = everythingInPlace(view);
     w.desktop.accessibility().setTrusted(inPlace);
@@ -149,7 +161,7 @@ std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
     w.executor.runUntilIdle();
     auto window = std::make_unique<OnboardingWindow>(*w.context, [] {});
     window->setWindowFlag(Qt::FramelessWindowHint); // as its scene opens it
-    centreOnScreen(*window);
+    centreOnScreen(*window, labelCorner());
     window->show();
     window->go(stepOf(view));
     w.executor.advance(seconds(2)); // past the pages' slide
@@ -165,8 +177,12 @@ std::unique_ptr<QWidget> openView(View view, WindowSize size, WindowWorld& w,
     if (view != View::panel) {
         navigation.setPage(pageOf(view));
         auto window = std::make_unique<SettingsWindow>(*w.context, navigation);
-        if (size == WindowSize::smallest)
+        // As its scene opens it: clear of the label where the screen has room.
+        fitToScreen(*window, SettingsWindow::preferredSize, SettingsWindow::minimumSize, labelCorner());
+        if (size == WindowSize::smallest) {
             window->setFixedSize(SettingsWindow::minimumSize);
+            centreOnScreen(*window, labelCorner());
+        }
         window->show();
         return window;
     }
@@ -196,8 +212,11 @@ QStringList faultsOf(QWidget* window, const QString& outside, const char* moment
             bar->setValue(bottom ? bar->maximum() : bar->minimum());
         }
         QCoreApplication::sendPostedEvents();
-        for (const TextFault& fault :
-             textFaults(window, {{outside}}) + screenFaults(window) + controlFaults(window)) {
+        QList<TextFault> found =
+            textFaults(window, {{outside}}) + screenFaults(window) + controlFaults(window);
+        if (window->windowType() != Qt::Popup)
+            found += coverFaults(window, labelCorner());
+        for (const TextFault& fault : found) {
             const QString line = QString::fromLatin1(moment) + QStringLiteral(": ") + fault.message;
             if (!faults.contains(line))
                 faults << line;
@@ -240,6 +259,52 @@ TEST_P(ViewCheck, EveryTabStopShowsItsFocus) {
     for (const TextFault& fault : focusFaults(window.get()))
         faults << fault.message;
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The keyboard reaches every menu: the panel opens on its first control, and each row of the Setups
+// page opens its menu from its "…" button (Space) and from the row (Shift+F10).
+TEST_P(ViewCheck, TheKeyboardStartsOnTheFirstControlAndOpensEveryMenu) {
+    const ViewCase c = GetParam();
+    if (c.outside != Outside::long100 || c.size != WindowSize::fitted)
+        return;
+    apply(c.theme);
+    WindowWorld w;
+    w.rememberSecondSetup();
+    SettingsNavigation navigation;
+    const std::unique_ptr<QWidget> window = openView(c.view, c.size, w, navigation);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::sendPostedEvents();
+    if (c.view == View::panel) {
+        QWidget* first = window->nextInFocusChain();
+        while (first != window.get() && (!first->isVisibleTo(window.get()) || !first->isEnabled() ||
+                                         !(first->focusPolicy() & Qt::TabFocus)))
+            first = first->nextInFocusChain();
+        EXPECT_EQ(QApplication::focusWidget(), first) << "the panel opens on its first control";
+    }
+    auto* page = window->findChild<SetupsPage*>();
+    if (c.view != View::setups)
+        return;
+    ASSERT_NE(page, nullptr);
+    const auto menuShown = [&] {
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            if (menu->isVisible()) {
+                menu->close();
+                return true;
+            }
+        return false;
+    };
+    for (int row = 0; row < page->rows()->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        page->list()->setFocus(Qt::TabFocusReason);
+        page->list()->setCurrentIndex(page->rows()->index(row));
+        QTest::keyClick(page->list(), Qt::Key_F10, Qt::ShiftModifier);
+        EXPECT_TRUE(menuShown()) << "Shift+F10 on the row";
+        QTest::keyClick(page->list(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), page->moreButton());
+        QTest::keyClick(page->moreButton(), Qt::Key_Space);
+        EXPECT_TRUE(menuShown()) << "Space on its \"…\" button";
+    }
 }
 
 std::vector<ViewCase> allCases() {
