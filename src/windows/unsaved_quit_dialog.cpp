@@ -3,7 +3,11 @@
 #include "menubar/notice_card.h"
 #include "menubar/text_style.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace plenthorn {
@@ -32,6 +36,7 @@ UnsavedQuitDialog::UnsavedQuitDialog(QWidget* parent)
     buttons->addStretch(1);
     m_quitAnyway = new QPushButton(tr("Quit Anyway"), this);
     m_quitAnyway->setAutoDefault(false);
+    setDestructive(m_quitAnyway);
     m_tryAgain = makeProminentButton(tr("Try Again"), false);
     m_tryAgain->setParent(this);
     buttons->addWidget(m_quitAnyway);
@@ -50,7 +55,11 @@ UnsavedQuitDialog::UnsavedQuitDialog(QWidget* parent)
 
 void UnsavedQuitDialog::present(const UnsavedChanges& unsaved) {
     m_message->setText(message(unsaved));
-    setFixedSize(dialogWidth, heightForWidth(dialogWidth));
+    // Narrower on a screen that has less room, with a margin for the window's frame.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - 40 : dialogWidth;
+    const int width = std::min(dialogWidth, std::max(room, minimumSizeHint().width()));
+    setFixedSize(width, heightForWidth(width));
     m_tryAgain->setFocus();
     if (!isVisible())
         open();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 using namespace plenthorn;
@@ -158,6 +159,25 @@ TEST_F(SettingsFile, AFullDiskIsTheReasonGiven) {
             QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         if (files != QStringList{QStringLiteral("filler"), QStringLiteral("Plenthorn.conf")})
             return QStringLiteral("left behind: ") + files.join(u' ');
+        return {};
+    });
+    if (!run.available)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+}
+
+TEST_F(SettingsFile, AReadOnlyFileSystemIsTheReasonGiven) {
+    const QString folder = QFileInfo(path()).path();
+    const test::ChildRun run = test::runOnTinyTmpfs(folder, "64k", [&]() -> QString {
+        CapturingLogSink log;
+        host::SettingsUserDefaults defaults(log, path());
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+        if (mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) !=
+            0)
+            return QStringLiteral("could not make the folder read-only");
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("light"));
+        if (defaults.saveFailure() != path() + QStringLiteral(": Read-only file system"))
+            return defaults.saveFailure().value_or(QStringLiteral("saved"));
         return {};
     });
     if (!run.available)

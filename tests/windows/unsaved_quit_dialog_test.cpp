@@ -2,6 +2,7 @@
 // that fits the smallest screen in both themes, answered with the keyboard alone.
 #include "common/appearance_scope.h"
 #include "common/render_output.h"
+#include "menubar/notice_card.h"
 #include "view_check.h"
 #include "windows/unsaved_quit_dialog.h"
 
@@ -49,6 +50,7 @@ TEST(UnsavedQuitDialog, FitsReadsAndShowsItsFocusInBothThemes) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         EXPECT_EQ(dialog.messageLabel()->textFormat(), Qt::PlainText);
         EXPECT_TRUE(dialog.tryAgainButton()->isDefault());
+        EXPECT_TRUE(isDestructive(dialog.quitAnywayButton()));
         EXPECT_TRUE(dialog.tryAgainButton()->hasFocus());
         const QStringList faults = faultsOf(&dialog);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

@@ -16,7 +16,7 @@ QString withReason(const QString& path, const QString& reason) {
     return path + QStringLiteral(": ") + reason;
 }
 
-// Writes as much as the file might need into a temporary file at `path`'s name and throws it away:
+// Writes as much as the file might need into a temporary file named after `path` and throws it away:
 // the reason the kernel gives (a full disk, a read-only file system). None when it worked.
 std::optional<QString> probeWrite(const QString& path, qint64 bytes) {
     QSaveFile probe(path);
@@ -38,7 +38,8 @@ std::optional<QString> probeWrite(const QString& path, qint64 bytes) {
 }
 
 // QSettings tells only that writing failed: find the reason, something in the way that is not a
-// folder, else what a write beside the file (or in its nearest folder) meets.
+// folder, else what a new file beside it (or in its nearest folder) meets. Not the file itself: for
+// an existing file that cannot be written Qt names no reason.
 QString writeFailureReason(const QString& path) {
     const QFileInfo file(path);
     QFileInfo folder(file.absolutePath());
@@ -46,7 +47,8 @@ QString writeFailureReason(const QString& path) {
         folder = QFileInfo(folder.absolutePath());
     if (!folder.isDir())
         return folder.absoluteFilePath() + QStringLiteral(" is not a folder");
-    const QString probePath = folder.absoluteFilePath() + QLatin1Char('/') + file.fileName();
+    const QString probePath =
+        folder.absoluteFilePath() + QLatin1Char('/') + file.fileName() + QStringLiteral(".probe");
     if (const auto reason = probeWrite(probePath, file.size() + 4096))
         return withReason(path, *reason);
     if (file.exists() && !file.isWritable())
