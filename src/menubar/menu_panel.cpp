@@ -262,14 +262,16 @@ void MenuPanel::refresh() {
     updateGeometry();
 }
 
-// The panel takes the keyboard as it opens, on its first control every time: a key pressed at once
-// never lands on a control that last had the focus, such as "Quit Plenthorn".
+// The panel takes the keyboard as it opens, on its first control every time, and shows it there: a key
+// pressed at once never lands on a control that last had the focus, such as "Quit Plenthorn".
 void MenuPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (QWidget* first = firstFocusStop(*this))
+    if (QWidget* first = firstFocusStop(*this)) {
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
         first->setFocus(Qt::PopupFocusReason);
-    else
+    } else {
         setFocus(Qt::PopupFocusReason);
+    }
     refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
     placeStatusIcon();
 }

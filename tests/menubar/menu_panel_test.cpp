@@ -304,6 +304,12 @@ TEST_F(MenuPanelTest, ThePanelTakesTheKeyboardAsItOpens) {
     QObject::connect(&p, &MenuPanel::openWindowRequested, [&](const QString& id) { opened << id; });
     const std::unique_ptr<QWidget> popup = inPopup(p);
     EXPECT_EQ(QApplication::focusWidget(), p.tholmSwitch());
+    // It shows it there: the first Tab moves on from a control the user can see has the focus.
+    const QImage ringed = p.tholmSwitch()->grab().toImage();
+    p.tholmSwitch()->clearFocus();
+    const QImage plain = p.tholmSwitch()->grab().toImage();
+    p.tholmSwitch()->setFocus(Qt::OtherFocusReason);
+    EXPECT_NE(ringed, plain);
     QTest::keyClick(keyTarget(popup.get()), Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(opened, QStringList{"settings"});
     QTest::keyClick(keyTarget(popup.get()), Qt::Key_Q, Qt::ControlModifier);
