@@ -12,6 +12,7 @@
 #include "engine/dock_style.h"
 #include "engine/dock_system.h"
 #include "engine/edge_guard.h"
+#include "engine/setup_resolver.h"
 #include "engine/setup_store.h"
 #include "engine/wallpapers.h"
 #include "platform/application.h"
@@ -174,6 +175,7 @@ private:
     void readLoginItemStatus();
     void installObservers();
     bool guardingApplies() const;
+    void keepStoredStyle(SetupResolver::Resolution& resolution);
     void saveSetups();
     void writeSetting(const QString& key, const QVariant& value);
     void removeSetting(const QString& key);

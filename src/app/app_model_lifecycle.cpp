@@ -12,8 +12,9 @@ void AppModel::start() {
     m_started = true;
     setSetups(m_store.load());
     m_hotCorners = m_services.dockSystem.hotCorners();
-    setDockStyle(m_services.dockSystem.currentStyle());
     m_keeper.start();
+    if (!m_keeper.isDockAway()) // an absent Dock reads as an empty style
+        setDockStyle(m_services.dockSystem.currentStyle());
     refreshDisplays();
     installObservers();
     if (!m_isTrusted)
@@ -65,8 +66,11 @@ void AppModel::refreshDisplays() {
     snapshots.reserve(infos.size());
     for (const auto& info : infos)
         snapshots.emplace_back(info);
+    const bool firstWhileAway = !m_activeSetupID && m_keeper.isDockAway();
     auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, m_keeper.styleForRefresh(),
                                              m_services.platform.wallClock.now(), m_services.platform.uuids);
+    if (firstWhileAway)
+        keepStoredStyle(resolution);
     setSetups(std::move(resolution.setups));
     setActiveSetupID(resolution.activeID);
     if (resolution.styleToRestore && m_remembersDockStyle)
@@ -79,6 +83,19 @@ void AppModel::refreshDisplays() {
     setLastMoveFailed(false);
     saveSetups();
     reconcile(true, seconds(0.7));
+}
+
+// The first refresh lets the matched setup adopt the Dock's style; a Dock that is away has none,
+// so the setup keeps the one it stored, which the model shows until the Dock is back.
+void AppModel::keepStoredStyle(SetupResolver::Resolution& resolution) {
+    for (const DisplaySetup& stored : m_setups)
+        if (stored.id == resolution.activeID) {
+            for (DisplaySetup& setup : resolution.setups)
+                if (setup.id == stored.id)
+                    setup.dock = stored.dock;
+            setDockStyle(stored.dock);
+            return;
+        }
 }
 
 bool AppModel::guardingApplies() const {

@@ -108,7 +108,7 @@ void DockKeeper::cancelEnforcement() {
 std::optional<DisplayInfo> DockKeeper::locateDock(DockEdge edge) {
     const std::vector<DisplayInfo>& displays = m_model.m_displays;
     if (const auto frame = dockFrame(m_accessibility, m_dockSystem))
-        return displayContaining(*frame, displays);
+        return dockDisplayOf(*frame, displays, edge);
     if (const auto match = displayByVisibleFrameInset(m_screens, displays, edge))
         return match->display;
     return std::nullopt;
@@ -141,6 +141,8 @@ Async<bool> DockKeeper::moveDock(DisplayInfo target, DockEdge edge, bool force) 
 // no move runs.
 Async<void> DockKeeper::enforce(bool force) {
     if (m_mover.isMoving() || isMoving() || (!force && m_state != State::idle) || m_state == State::stopped)
+        co_return;
+    if (!force && !m_dockSystem.dockApplication()) // its quit is not handled yet: it cannot be found
         co_return;
     AppModel& model = m_model;
     const DockEdge edge = model.m_dockStyle.edge;
@@ -305,7 +307,9 @@ void DockKeeper::checkDockProcess() {
 void DockKeeper::dockQuit() {
     switch (m_state) {
     case State::masking:
-    case State::dockAway:
+        return;
+    case State::dockAway: // a relaunch waiting to be handled is gone again
+        begin(State::dockAway);
         return;
     case State::recovering:
     case State::forcing:

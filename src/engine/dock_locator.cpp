@@ -31,6 +31,26 @@ double distanceTo(const Rect& frame, Point c) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
+// How far the nearer long side of a bar lies from the display's `edge` line, when the bar lies
+// along that line within the display's extent; none otherwise.
+std::optional<double> distanceFromEdgeLine(DockEdge edge, const Rect& bar, const Rect& d) {
+    double line = 0;
+    switch (edge) {
+    case DockEdge::left:
+    case DockEdge::right:
+        if (!(d.minY() <= bar.midY() && bar.midY() < d.maxY()))
+            return std::nullopt;
+        line = edge == DockEdge::left ? d.minX() : d.maxX();
+        return std::min(std::abs(bar.minX() - line), std::abs(bar.maxX() - line));
+    case DockEdge::bottom:
+        break;
+    }
+    if (!(d.minX() <= bar.midX() && bar.midX() < d.maxX()))
+        return std::nullopt;
+    line = d.maxY();
+    return std::min(std::abs(bar.minY() - line), std::abs(bar.maxY() - line));
+}
+
 // In screen coordinates, where the bottom of a screen has the smallest y.
 double insetOn(DockEdge edge, const Rect& frame, const Rect& visible) {
     switch (edge) {
@@ -98,6 +118,22 @@ std::optional<DisplayInfo> displayContaining(const Rect& rect, const std::vector
         }
     }
     return best ? std::optional<DisplayInfo>(*best) : std::nullopt;
+}
+
+std::optional<DisplayInfo> dockDisplayOf(const Rect& frame, const std::vector<DisplayInfo>& displays,
+                                         DockEdge edge) {
+    // Flush means within half a point, whatever the rounding of the Dock's frame.
+    constexpr double flush = 0.5;
+    const DisplayInfo* best = nullptr;
+    double bestDistance = flush;
+    for (const DisplayInfo& display : displays) {
+        const std::optional<double> distance = distanceFromEdgeLine(edge, frame, display.frame);
+        if (distance && *distance <= bestDistance && (!best || *distance < bestDistance)) {
+            best = &display;
+            bestDistance = *distance;
+        }
+    }
+    return best ? std::optional<DisplayInfo>(*best) : displayContaining(frame, displays);
 }
 
 std::optional<DockInsetMatch>

@@ -25,6 +25,11 @@ std::optional<Rect> dockFrame(Accessibility& accessibility, DockSystem& dockSyst
 // The first display whose frame holds the rectangle's centre, else the nearest (ties keep the
 // earlier display); none for an empty list.
 std::optional<DisplayInfo> displayContaining(const Rect& rect, const std::vector<DisplayInfo>& displays);
+// The display of a Dock on `edge` whose bar has this frame: the one along whose `edge` line the bar
+// lies, flush inside it (shown) or just past it (hidden). A hidden bar past a display's edge may
+// lie on the neighbour there, whose frame holds its centre. Else as displayContaining.
+std::optional<DisplayInfo> dockDisplayOf(const Rect& frame, const std::vector<DisplayInfo>& displays,
+                                         DockEdge edge);
 // The display whose screen's usable area is inset most on `edge` (ties keep the earlier one), with
 // that inset; none when no screen is inset there.
 std::optional<DockInsetMatch>

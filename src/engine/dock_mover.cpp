@@ -233,7 +233,7 @@ Async<bool> DockMover::runAttempt(Session& session, Point at, const Request& req
 bool DockMover::isDockOnTarget(const Request& request) {
     std::optional<DisplayId> found;
     if (const std::optional<Rect> frame = dockFrame(m_accessibility, m_dockSystem)) {
-        if (const auto display = displayContaining(*frame, request.displays))
+        if (const auto display = dockDisplayOf(*frame, request.displays, request.edge))
             found = display->id;
     } else if (!request.force) {
         if (const auto match = displayByVisibleFrameInset(m_screens, request.displays, request.edge))

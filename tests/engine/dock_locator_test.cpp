@@ -160,6 +160,49 @@ TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {
     }
 }
 
+// A shown bar lies flush inside its display's Dock edge, a hidden one just past it, where it may
+// lie on the neighbour.
+TEST(DockLocator, AHiddenBarBelongsToTheDisplayAtWhoseEdgeItHides) {
+    const DisplayInfo a = displayOf(1, {0, 0, 1000, 800});
+    const DisplayInfo b = displayOf(2, {1000, 0, 1000, 800});
+    const DisplayInfo below = displayOf(3, {0, 800, 1000, 800});
+    struct Case {
+        std::string name;
+        Rect bar;
+        DockEdge edge;
+        std::vector<DisplayInfo> displays;
+        std::optional<DisplayId> expected;
+    };
+    const std::vector<Case> cases{
+        {"shown at a's right edge", {950, 100, 50, 600}, DockEdge::right, {a, b}, 1},
+        {"hidden past a's right edge, inside b", {1000, 100, 50, 600}, DockEdge::right, {a, b}, 1},
+        {"shown at b's left edge", {1000, 100, 50, 600}, DockEdge::left, {a, b}, 2},
+        {"hidden past b's left edge, inside a", {950, 100, 50, 600}, DockEdge::left, {a, b}, 2},
+        {"hidden past b's right edge, outside every display",
+         {2000, 100, 50, 600},
+         DockEdge::right,
+         {a, b},
+         2},
+        {"hidden past a's bottom edge, inside the one below",
+         {200, 800, 600, 50},
+         DockEdge::bottom,
+         {a, below},
+         1},
+        {"shown at the bottom of the one below", {200, 1550, 600, 50}, DockEdge::bottom, {a, below}, 3},
+        {"along no edge line: the display holding its centre",
+         {100, 100, 50, 50},
+         DockEdge::bottom,
+         {a, b},
+         1},
+        {"no displays", {0, 0, 10, 10}, DockEdge::bottom, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = dockDisplayOf(c.bar, c.displays, c.edge);
+        EXPECT_EQ(found ? std::optional<DisplayId>(found->id) : std::nullopt, c.expected);
+    }
+}
+
 TEST_F(DockLocatorTest, DisplayByTheInsetOnTheDockEdge) {
     auto find = [this](DockEdge edge) {
         const auto match = displayByVisibleFrameInset(world.desktop.screens(), displays(), edge);
