@@ -106,7 +106,7 @@ until [ $(($(now_ms) - start_ms - ready_ms)) -gt $((settle * 1000)) ]; do
     [ "$answer_ms" -le "$slowest" ] || slowest=$answer_ms
     [ "$answer_ms" -le 1000 ] || ready_ms=$((answered_ms - start_ms))
 done
-# QSaveFile renames its finished temporary file onto Setups.json: one rename per write.
+# Each save renames its finished temporary file onto Setups.json: one rename per write.
 writes="$(grep -E 'rename.*"[^"]*/Setups\.json"(, [A-Z_|0-9]+)?\) = 0' "$scratch/renames" || true)"
 
 awk -v n="$count" -v size="$size" -v l=$((label_ms - start_ms)) -v f="$first_ms" -v r="$ready_ms" \

@@ -1,5 +1,6 @@
 // Loading and saving 1,000 setups through the store, beside Qt's own parse and serialization of
-// the same bytes. Goal: each at most 3x its baseline.
+// the same bytes: each load reads and decodes the whole file, each save encodes and writes the
+// whole list. Goal: each at most 3x its baseline.
 #include "engine/setup_store.h"
 #include "engine/setups_codec.h"
 #include "platform/sim/memory_files.h"
@@ -76,11 +77,20 @@ void qtParse(benchmark::State& state) {
         benchmark::DoNotOptimize(QJsonDocument::fromJson(world().bytes));
 }
 
+// Every iteration encodes and writes: the lists alternate, so the file never holds the one saved.
 void storeSave(benchmark::State& state) {
     World& w = world();
-    for (auto _ : state)
-        w.store.save(w.setups);
-    if (w.files.contents(*w.store.url()) != w.bytes)
+    std::vector<DisplaySetup> other = w.setups;
+    other.front().customName = QStringLiteral("Renamed");
+    const int before = w.files.replaceCount();
+    bool saveOther = true; // the store has just read w.setups from the file
+    for (auto _ : state) {
+        w.store.save(saveOther ? other : w.setups);
+        saveOther = !saveOther;
+    }
+    if (w.files.replaceCount() - before != static_cast<int>(state.iterations()))
+        state.SkipWithError("a save wrote nothing");
+    if (w.files.contents(*w.store.url()) != encodeSetups(saveOther ? w.setups : other).bytes)
         state.SkipWithError("save wrote other bytes");
 }
 

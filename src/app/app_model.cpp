@@ -30,7 +30,9 @@ AppearanceName appearanceName(AppAppearance appearance) {
 AppModel::AppModel(AppModelServices services, QObject* parent)
     : QObject(parent), m_services(services), m_log(services.platform.log, QStringLiteral("AppModel")),
       m_edgeGuard(services.platform.eventTaps, services.platform.runLoops, services.platform.log),
-      m_store(services.platform.files, services.platform.wallClock, services.platform.log),
+      m_setupSaver(services.platform.files, services.platform.wallClock, services.platform.log,
+                   services.platform.main, services.platform.background,
+                   [this](const std::optional<QString>& failure) { setupsSaved(failure); }),
       m_keeper(*this, m_services) {
     UserDefaults& defaults = m_services.defaults;
     // Others write to the same defaults (the updater, the update framework's settings).

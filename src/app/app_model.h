@@ -13,7 +13,7 @@
 #include "engine/dock_system.h"
 #include "engine/edge_guard.h"
 #include "engine/setup_resolver.h"
-#include "engine/setup_store.h"
+#include "engine/setup_saver.h"
 #include "engine/wallpapers.h"
 #include "platform/application.h"
 #include "platform/files.h"
@@ -115,7 +115,8 @@ public:
     void start();
     // Tries once more to save what is not saved; what still fails is logged as lost.
     void stop();
-    // The try before a quit: saves again what is not saved; true once nothing is left unsaved.
+    // The try before a quit: saves again what is not saved and waits for the setups' writes to end;
+    // true once nothing is left unsaved.
     bool saveBeforeQuitting();
     // Reads the permission, the Spaces setting and the Dock again (a window comes forward).
     void refreshStatus();
@@ -175,8 +176,11 @@ private:
     void readLoginItemStatus();
     void installObservers();
     bool guardingApplies() const;
-    void keepStoredStyle(SetupResolver::Resolution& resolution);
+    void keepStoredStyle(const QUuid& id, const DockStyle& stored);
+    std::optional<DockStyle> storedStyleOf(const std::vector<DisplaySnapshot>& displays) const;
     void saveSetups();
+    void setupsSaved(const std::optional<QString>& failure);
+    void setupsLoaded(std::vector<DisplaySetup> setups);
     void writeSetting(const QString& key, const QVariant& value);
     void removeSetting(const QString& key);
     void readSettingsSaveState();
@@ -223,12 +227,13 @@ private:
     bool m_needsOnboarding = false;
 
     EdgeGuard m_edgeGuard;
-    SetupStore m_store;
+    SetupSaver m_setupSaver;
     std::vector<NotificationCenter::Subscription> m_observers;
     TaskHandle m_displayRefreshTask;
     RepeatingTimer m_permissionTimer;
     ScreenCornerSet m_hotCorners;
     bool m_started = false;
+    bool m_setupsLoaded = false; // nothing resolves or saves setups before
     bool m_statusInputsPending = false;
     DockKeeper m_keeper;
     UnsavedChanges m_unsaved;

@@ -10,7 +10,7 @@ void AppModel::start() {
     if (m_started)
         return;
     m_started = true;
-    setSetups(m_store.load());
+    m_setupSaver.load([this](std::vector<DisplaySetup> setups) { setupsLoaded(std::move(setups)); });
     m_hotCorners = m_services.dockSystem.hotCorners();
     m_keeper.start();
     if (!m_keeper.isDockAway()) // an absent Dock reads as an empty style
@@ -56,6 +56,8 @@ void AppModel::refreshDisplays() {
         scheduleDisplayRefresh(seconds(1.0));
         return;
     }
+    if (!m_setupsLoaded)
+        return; // the load refreshes once it is in
     auto infos = DisplayInfo::activeDisplays(m_services.platform.displays, m_services.platform.screens);
     if (infos.empty())
         return;
@@ -66,12 +68,14 @@ void AppModel::refreshDisplays() {
     snapshots.reserve(infos.size());
     for (const auto& info : infos)
         snapshots.emplace_back(info);
+    // Read before the resolver changes the list in place.
     const bool firstWhileAway = !m_activeSetupID && m_keeper.isDockAway();
+    const std::optional<DockStyle> stored = firstWhileAway ? storedStyleOf(snapshots) : std::nullopt;
     auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, m_keeper.styleForRefresh(),
                                              m_services.platform.wallClock.now(), m_services.platform.uuids);
-    if (firstWhileAway)
-        keepStoredStyle(resolution);
-    setSetups(std::move(resolution.setups));
+    Q_EMIT setupsChanged(); // changed in place
+    if (stored)
+        keepStoredStyle(resolution.activeID, *stored);
     setActiveSetupID(resolution.activeID);
     if (resolution.styleToRestore && m_remembersDockStyle)
         m_keeper.restoreStyle(*resolution.styleToRestore);
@@ -87,15 +91,22 @@ void AppModel::refreshDisplays() {
 
 // The first refresh lets the matched setup adopt the Dock's style; a Dock that is away has none,
 // so the setup keeps the one it stored, which the model shows until the Dock is back.
-void AppModel::keepStoredStyle(SetupResolver::Resolution& resolution) {
-    for (const DisplaySetup& stored : m_setups)
-        if (stored.id == resolution.activeID) {
-            for (DisplaySetup& setup : resolution.setups)
-                if (setup.id == stored.id)
-                    setup.dock = stored.dock;
-            setDockStyle(stored.dock);
+void AppModel::keepStoredStyle(const QUuid& id, const DockStyle& stored) {
+    for (DisplaySetup& setup : m_setups)
+        if (setup.id == id) {
+            setup.dock = stored;
+            setDockStyle(stored);
             return;
         }
+}
+
+// The style stored by the setup the resolver matches to these displays, if one does.
+std::optional<DockStyle> AppModel::storedStyleOf(const std::vector<DisplaySnapshot>& displays) const {
+    const QString signature = DisplaySetup::signatureOf(displays);
+    for (const DisplaySetup& setup : m_setups)
+        if (setup.signature == signature)
+            return setup.dock;
+    return std::nullopt;
 }
 
 bool AppModel::guardingApplies() const {

@@ -12,9 +12,22 @@ constexpr Duration firstRetry = seconds(5);
 constexpr Duration longestRetry = seconds(300);
 } // namespace
 
+// Written off the main thread; the outcome comes back to setupsSaved.
 void AppModel::saveSetups() {
+    if (m_setupsLoaded) // never a partial list over the file
+        m_setupSaver.save(m_setups);
+}
+
+// Read off the main thread; the first refresh waits for it.
+void AppModel::setupsLoaded(std::vector<DisplaySetup> setups) {
+    m_setupsLoaded = true;
+    setSetups(std::move(setups));
+    refreshDisplays();
+}
+
+void AppModel::setupsSaved(const std::optional<QString>& failure) {
     UnsavedChanges unsaved = m_unsaved;
-    unsaved.setups = m_store.save(m_setups);
+    unsaved.setups = failure;
     setUnsaved(std::move(unsaved));
 }
 
@@ -77,6 +90,7 @@ void AppModel::retrySaves() {
 void AppModel::saveBeforeQuit() {
     if (m_unsaved.any())
         retrySaves();
+    m_setupSaver.flush(); // the newest setups on disk (or their failure kept) before the program ends
     m_saveRetryTask.cancel();
     logLostAtQuit();
 }
@@ -85,6 +99,7 @@ void AppModel::saveBeforeQuit() {
 bool AppModel::saveBeforeQuitting() {
     if (m_unsaved.any())
         retrySaves();
+    m_setupSaver.flush(); // a save still under way or waiting is known before the answer
     return !m_unsaved.any();
 }
 

@@ -31,7 +31,7 @@ QString newTarget(const std::vector<DisplaySnapshot>& displays,
     return displays.empty() ? QString() : displays.front().uuid;
 }
 
-Resolution enterExisting(std::vector<DisplaySetup> setups, std::optional<std::size_t> active,
+Resolution enterExisting(std::vector<DisplaySetup>& setups, std::optional<std::size_t> active,
                          std::size_t match, const std::vector<DisplaySnapshot>& displays,
                          const DockStyle& style, const QDateTime& now) {
     const bool leaving = active && *active != match;
@@ -44,10 +44,10 @@ Resolution enterExisting(std::vector<DisplaySetup> setups, std::optional<std::si
         matched.dock = style;
     const QUuid id = matched.id;
     const std::optional<DockStyle> restore = leaving ? std::optional(matched.dock) : std::nullopt;
-    return Resolution{std::move(setups), id, restore, false};
+    return Resolution{id, restore, false};
 }
 
-Resolution createNew(std::vector<DisplaySetup> setups, std::optional<std::size_t> active, QString signature,
+Resolution createNew(std::vector<DisplaySetup>& setups, std::optional<std::size_t> active, QString signature,
                      const std::vector<DisplaySnapshot>& displays, const DockStyle& style,
                      const QDateTime& now, UuidSource& newIds) {
     std::optional<QString> outgoingTarget;
@@ -65,12 +65,12 @@ Resolution createNew(std::vector<DisplaySetup> setups, std::optional<std::size_t
                          now};
     const QUuid id = created.id;
     setups.push_back(std::move(created));
-    return Resolution{std::move(setups), id, std::nullopt, true};
+    return Resolution{id, std::nullopt, true};
 }
 
 } // namespace
 
-Resolution resolve(std::vector<DisplaySetup> setups, std::optional<QUuid> activeID,
+Resolution resolve(std::vector<DisplaySetup>& setups, std::optional<QUuid> activeID,
                    const std::vector<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
                    UuidSource& newIds) {
     QString signature = DisplaySetup::signatureOf(displays);
@@ -78,8 +78,8 @@ Resolution resolve(std::vector<DisplaySetup> setups, std::optional<QUuid> active
         indexWhere(setups, [&](const DisplaySetup& s) { return activeID && s.id == *activeID; });
     const auto match = indexWhere(setups, [&](const DisplaySetup& s) { return s.signature == signature; });
     if (match)
-        return enterExisting(std::move(setups), active, *match, displays, style, now);
-    return createNew(std::move(setups), active, std::move(signature), displays, style, now, newIds);
+        return enterExisting(setups, active, *match, displays, style, now);
+    return createNew(setups, active, std::move(signature), displays, style, now, newIds);
 }
 
 } // namespace plenthorn::SetupResolver

@@ -8,7 +8,6 @@
 namespace plenthorn::SetupResolver {
 
 struct Resolution {
-    std::vector<DisplaySetup> setups; // every input setup in its place, at most one new one at the end
     QUuid activeID;
     std::optional<DockStyle> styleToRestore; // only when moving between two existing setups
     bool isNew = false;
@@ -16,8 +15,10 @@ struct Resolution {
     friend bool operator==(const Resolution&, const Resolution&) = default;
 };
 
-// `displays` are the connected displays in connected-display order and must not be empty.
-Resolution resolve(std::vector<DisplaySetup> setups, std::optional<QUuid> activeID,
+// Changes `setups` in place (no copy of a long list): every setup stays in its place, at most one
+// new one is added at the end. `displays` are the connected displays in connected-display order
+// and must not be empty.
+Resolution resolve(std::vector<DisplaySetup>& setups, std::optional<QUuid> activeID,
                    const std::vector<DisplaySnapshot>& displays, const DockStyle& style, const QDateTime& now,
                    UuidSource& newIds);
 

@@ -3,8 +3,7 @@
 #include "engine/setups_codec.h"
 
 #include <QFileInfo>
-
-#include <algorithm>
+#include <QHash>
 
 namespace plenthorn {
 
@@ -21,17 +20,6 @@ QString folderOf(const QString& path) {
     return QFileInfo(path).path();
 }
 
-// The file keeps dates in whole seconds: a time that differs only in its fraction reads back the same.
-bool sameSecond(const QDateTime& a, const QDateTime& b) {
-    return a.isValid() == b.isValid() && (!a.isValid() || a.toSecsSinceEpoch() == b.toSecsSinceEpoch());
-}
-
-bool storedAlike(const DisplaySetup& a, const DisplaySetup& b) {
-    return a.id == b.id && a.signature == b.signature && a.customName == b.customName &&
-           a.displays == b.displays && a.targetDisplayUUID == b.targetDisplayUUID && a.dock == b.dock &&
-           sameSecond(a.createdAt, b.createdAt) && sameSecond(a.lastUsedAt, b.lastUsedAt);
-}
-
 } // namespace
 
 SetupStore::SetupStore(Files& files, const WallClock& clock, LogSink& log)
@@ -42,6 +30,8 @@ std::vector<DisplaySetup> SetupStore::load() {
         m_logger.error(QStringLiteral("No application data folder: setups are not kept"));
         return {};
     }
+    // Stamped before the read: a change after it shows as a new stamp, never as the old content.
+    const auto stamp = m_files.stamp(*m_url);
     const auto content = m_files.readWholeFile(*m_url);
     if (const auto* error = std::get_if<FileError>(&content)) {
         // A missing file is the first launch; anything else must not be overwritten later.
@@ -49,40 +39,48 @@ std::vector<DisplaySetup> SetupStore::load() {
             setAside(error->description);
         return {};
     }
-    SetupsDecoding decoded = decodeSetups(std::get<QByteArray>(content));
+    const QByteArray& bytes = std::get<QByteArray>(content);
+    SetupsDecoding decoded = decodeSetups(bytes);
     if (decoded.error) {
         m_logger.error(QStringLiteral("Could not read setups: %1").arg(logText(*decoded.error)));
         setAside(*decoded.error);
         return {};
     }
-    m_inFile = decoded.setups;
+    m_inFile = contentOf(bytes, stamp);
     return std::move(decoded.setups);
 }
 
+// Encoded first: the bytes, not the list, tell whether the file holds it (dates in whole seconds).
 std::optional<QString> SetupStore::save(const std::vector<DisplaySetup>& setups) {
-    if (fileHolds(setups))
-        return std::nullopt;
-    auto failure = write(setups);
-    if (!failure)
-        m_inFile = setups;
-    return failure;
-}
-
-bool SetupStore::fileHolds(const std::vector<DisplaySetup>& setups) const {
-    return m_inFile &&
-           std::equal(setups.begin(), setups.end(), m_inFile->begin(), m_inFile->end(), storedAlike);
-}
-
-std::optional<QString> SetupStore::write(const std::vector<DisplaySetup>& setups) {
     if (const auto blocker = saveBlocker())
         return logSaveFailure(*blocker);
-    if (const auto error = m_files.createFolders(folderOf(*m_url)))
-        return logSaveFailure(error->description);
     const SetupsEncoding encoded = encodeSetups(setups);
     if (encoded.error)
         return logSaveFailure(*encoded.error);
-    if (const auto error = m_files.replaceAtomically(*m_url, encoded.bytes))
+    if (fileHolds(encoded.bytes))
+        return std::nullopt;
+    return write(encoded.bytes);
+}
+
+bool SetupStore::fileHolds(const QByteArray& bytes) const {
+    return m_inFile && m_inFile->size == bytes.size() && m_inFile->hash == qHash(bytes) &&
+           m_files.stamp(*m_url) == m_inFile->stamp;
+}
+
+std::optional<SetupStore::Content> SetupStore::contentOf(const QByteArray& bytes,
+                                                         std::optional<FileStamp> stamp) const {
+    if (!stamp)
+        return std::nullopt;
+    return Content{bytes.size(), qHash(bytes), *stamp};
+}
+
+std::optional<QString> SetupStore::write(const QByteArray& bytes) {
+    m_inFile.reset(); // a failed replacement may have left anything
+    if (const auto error = m_files.createFolders(folderOf(*m_url)))
         return logSaveFailure(error->description);
+    if (const auto error = m_files.replaceAtomically(*m_url, bytes))
+        return logSaveFailure(error->description);
+    m_inFile = contentOf(bytes, m_files.stamp(*m_url));
     return std::nullopt;
 }
 

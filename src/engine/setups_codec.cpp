@@ -17,8 +17,27 @@ struct CodecFailure {
     QString description;
 };
 
-[[noreturn]] void fail(const QString& where, const QString& what) {
-    throw CodecFailure{where + QStringLiteral(": ") + what};
+// Where a value lies in the file, as a chain of the enclosing values on the stack: the text is
+// built only when reading fails, so a file that reads well costs no strings.
+struct Where {
+    const Where* parent = nullptr;
+    QLatin1StringView key; // a member's key; empty for an element of an array
+    qsizetype index = -1;  // an element's index; -1 for a member
+
+    Where member(const char* name) const { return {this, QLatin1StringView(name), -1}; }
+    Where element(qsizetype i) const { return {this, {}, i}; }
+    QString text() const {
+        QString out = parent ? parent->text() : QString();
+        if (!key.isEmpty())
+            out += (parent ? QStringLiteral(".") : QString()) + key;
+        if (index >= 0)
+            out += QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+        return out;
+    }
+};
+
+[[noreturn]] void fail(const Where& where, const QString& what) {
+    throw CodecFailure{where.text() + QStringLiteral(": ") + what};
 }
 
 bool isDigit(QChar c) {
@@ -39,38 +58,34 @@ int number(QStringView text, qsizetype from, qsizetype length) {
 
 // ---- reading
 
-QString keyPath(const QString& where, QLatin1StringView key) {
-    return where + QLatin1Char('.') + key;
-}
-
-QJsonValue required(const QJsonObject& object, const QString& where, QLatin1StringView key) {
-    QJsonValue value = object.value(key);
+QJsonValue required(const QJsonObject& object, const Where& where, const char* key) {
+    QJsonValue value = object.value(QLatin1StringView(key));
     if (value.isUndefined())
-        fail(keyPath(where, key), QStringLiteral("missing"));
+        fail(where.member(key), QStringLiteral("missing"));
     return value;
 }
 
-QString readString(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+QString readString(const QJsonObject& object, const Where& where, const char* key) {
     const QJsonValue value = required(object, where, key);
     if (!value.isString())
-        fail(keyPath(where, key), QStringLiteral("expected a string"));
+        fail(where.member(key), QStringLiteral("expected a string"));
     return value.toString();
 }
 
-bool readBool(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+bool readBool(const QJsonObject& object, const Where& where, const char* key) {
     const QJsonValue value = required(object, where, key);
     if (!value.isBool())
-        fail(keyPath(where, key), QStringLiteral("expected true or false"));
+        fail(where.member(key), QStringLiteral("expected true or false"));
     return value.toBool();
 }
 
-double readNumber(const QJsonValue& value, const QString& where) {
+double readNumber(const QJsonValue& value, const Where& where) {
     if (!value.isDouble() || !std::isfinite(value.toDouble()))
         fail(where, QStringLiteral("expected a number"));
     return value.toDouble();
 }
 
-QJsonArray readArray(const QJsonValue& value, const QString& where, qsizetype size = -1) {
+QJsonArray readArray(const QJsonValue& value, const Where& where, qsizetype size = -1) {
     if (!value.isArray())
         fail(where, QStringLiteral("expected an array"));
     QJsonArray array = value.toArray();
@@ -79,85 +94,83 @@ QJsonArray readArray(const QJsonValue& value, const QString& where, qsizetype si
     return array;
 }
 
-QJsonObject readObject(const QJsonValue& value, const QString& where) {
+QJsonObject readObject(const QJsonValue& value, const Where& where) {
     if (!value.isObject())
         fail(where, QStringLiteral("expected an object"));
     return value.toObject();
 }
 
-QDateTime readDate(const QJsonObject& object, const QString& where, QLatin1StringView key) {
+QDateTime readDate(const QJsonObject& object, const Where& where, const char* key) {
     const auto date = decodeDate(readString(object, where, key));
     if (!date)
-        fail(keyPath(where, key), QStringLiteral("expected a date-time like 2025-03-14T09:26:53Z"));
+        fail(where.member(key), QStringLiteral("expected a date-time like 2025-03-14T09:26:53Z"));
     return *date;
 }
 
-Rect readFrame(const QJsonObject& object, const QString& where) {
-    const QString path = keyPath(where, QLatin1StringView("frame"));
-    const QJsonArray frame = readArray(required(object, where, QLatin1StringView("frame")), path, 2);
-    const QJsonArray origin = readArray(frame[0], path + QStringLiteral("[0]"), 2);
-    const QJsonArray size = readArray(frame[1], path + QStringLiteral("[1]"), 2);
+Rect readFrame(const QJsonObject& object, const Where& where) {
+    const Where path = where.member("frame");
+    const QJsonArray frame = readArray(required(object, where, "frame"), path, 2);
+    const QJsonArray origin = readArray(frame[0], path.element(0), 2);
+    const QJsonArray size = readArray(frame[1], path.element(1), 2);
     return Rect{readNumber(origin[0], path), readNumber(origin[1], path), readNumber(size[0], path),
                 readNumber(size[1], path)};
 }
 
-DisplaySnapshot readDisplay(const QJsonValue& value, const QString& where) {
+DisplaySnapshot readDisplay(const QJsonValue& value, const Where& where) {
     const QJsonObject object = readObject(value, where);
     DisplaySnapshot display;
     display.frame = readFrame(object, where);
-    display.hasNotch = readBool(object, where, QLatin1StringView("hasNotch"));
-    display.isBuiltin = readBool(object, where, QLatin1StringView("isBuiltin"));
-    display.isMain = readBool(object, where, QLatin1StringView("isMain"));
-    display.name = readString(object, where, QLatin1StringView("name"));
-    display.uuid = readString(object, where, QLatin1StringView("uuid"));
+    display.hasNotch = readBool(object, where, "hasNotch");
+    display.isBuiltin = readBool(object, where, "isBuiltin");
+    display.isMain = readBool(object, where, "isMain");
+    display.name = readString(object, where, "name");
+    display.uuid = readString(object, where, "uuid");
     return display;
 }
 
-DockStyle readDock(const QJsonValue& value, const QString& where) {
+DockStyle readDock(const QJsonValue& value, const Where& where) {
     const QJsonObject object = readObject(value, where);
     DockStyle dock;
-    dock.autohide = readBool(object, where, QLatin1StringView("autohide"));
-    const auto edge = parseDockEdge(readString(object, where, QLatin1StringView("edge")));
+    dock.autohide = readBool(object, where, "autohide");
+    const auto edge = parseDockEdge(readString(object, where, "edge"));
     if (!edge)
-        fail(keyPath(where, QLatin1StringView("edge")), QStringLiteral("expected left, bottom or right"));
+        fail(where.member("edge"), QStringLiteral("expected left, bottom or right"));
     dock.edge = *edge;
-    dock.tileSize = readNumber(required(object, where, QLatin1StringView("tileSize")),
-                               keyPath(where, QLatin1StringView("tileSize")));
+    dock.tileSize = readNumber(required(object, where, "tileSize"), where.member("tileSize"));
     return dock;
 }
 
-std::optional<QString> readCustomName(const QJsonObject& object, const QString& where) {
+std::optional<QString> readCustomName(const QJsonObject& object, const Where& where) {
     const QJsonValue value = object.value(QLatin1StringView("customName"));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
     if (!value.isString())
-        fail(keyPath(where, QLatin1StringView("customName")), QStringLiteral("expected a string or null"));
+        fail(where.member("customName"), QStringLiteral("expected a string or null"));
     return value.toString();
 }
 
-QUuid readId(const QJsonObject& object, const QString& where) {
-    const auto id = decodeUuid(readString(object, where, QLatin1StringView("id")));
+QUuid readId(const QJsonObject& object, const Where& where) {
+    const auto id = decodeUuid(readString(object, where, "id"));
     if (!id)
-        fail(keyPath(where, QLatin1StringView("id")), QStringLiteral("expected a UUID"));
+        fail(where.member("id"), QStringLiteral("expected a UUID"));
     return *id;
 }
 
-DisplaySetup readSetup(const QJsonValue& value, const QString& where) {
+DisplaySetup readSetup(const QJsonValue& value, const Where& where) {
     const QJsonObject object = readObject(value, where);
     DisplaySetup setup;
-    setup.createdAt = readDate(object, where, QLatin1StringView("createdAt"));
+    setup.createdAt = readDate(object, where, "createdAt");
     setup.customName = readCustomName(object, where);
-    const QString displaysPath = keyPath(where, QLatin1StringView("displays"));
-    const QJsonArray displays =
-        readArray(required(object, where, QLatin1StringView("displays")), displaysPath);
+    const Where displaysPath = where.member("displays");
+    const QJsonArray displays = readArray(required(object, where, "displays"), displaysPath);
+    setup.displays.reserve(std::size_t(displays.size()));
     for (qsizetype i = 0; i < displays.size(); ++i)
-        setup.displays.push_back(readDisplay(displays[i], displaysPath + QStringLiteral("[%1]").arg(i)));
-    setup.dock = readDock(required(object, where, QLatin1StringView("dock")),
-                          keyPath(where, QLatin1StringView("dock")));
+        setup.displays.push_back(readDisplay(displays[i], displaysPath.element(i)));
+    setup.dock = readDock(required(object, where, "dock"), where.member("dock"));
     setup.id = readId(object, where);
-    setup.lastUsedAt = readDate(object, where, QLatin1StringView("lastUsedAt"));
-    setup.signature = readString(object, where, QLatin1StringView("signature"));
-    setup.targetDisplayUUID = readString(object, where, QLatin1StringView("targetDisplayUUID"));
+    setup.lastUsedAt = readDate(object, where, "lastUsedAt");
+    setup.signature = readString(object, where, "signature");
+    setup.targetDisplayUUID = readString(object, where, "targetDisplayUUID");
     return setup;
 }
 
@@ -263,7 +276,7 @@ SetupsDecoding decodeSetups(const QByteArray& bytes) {
     try {
         result.setups.reserve(std::size_t(array.size()));
         for (qsizetype i = 0; i < array.size(); ++i)
-            result.setups.push_back(readSetup(array[i], QStringLiteral("setup[%1]").arg(i)));
+            result.setups.push_back(readSetup(array[i], Where{nullptr, QLatin1StringView("setup"), i}));
     } catch (const CodecFailure& failure) {
         return {{}, failure.description};
     }

@@ -1,10 +1,12 @@
 #pragma once
 // Files of the application's own: where the host keeps per-user application data, whole-file reads
-// that tell a missing file from other failures, folders, atomic replacement and renaming.
+// that tell a missing file from other failures, folders, atomic replacement, renaming and stamps.
+// Calls may come from any thread (the setups are written on a writer thread), one at a time.
 // Paths are absolute and use "/" separators.
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 
@@ -18,6 +20,17 @@ struct FileError {
 
 // None when the operation succeeded.
 using FileStatus = std::optional<FileError>;
+
+// Tells one version of a file from another: writing, replacing or moving a file changes it.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // nanoseconds since the epoch
+    std::int64_t changed = 0;  // the status change, also nanoseconds
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
 
 class Files {
 public:
@@ -35,6 +48,8 @@ public:
     // Renames a file or folder; fails rather than replace anything already at `to`.
     virtual FileStatus rename(const QString& from, const QString& to) = 0;
     virtual bool exists(const QString& path) const = 0;
+    // The stamp of the file at `path`; none when nothing is there or it cannot be examined.
+    virtual std::optional<FileStamp> stamp(const QString& path) const = 0;
 };
 
 } // namespace plenthorn

@@ -26,6 +26,7 @@ TEST(AppModelLaunch, RefreshesOnceWritesOnceAndNotAgainWithoutAChange) {
     w.attach(3, {3840, 0, 1920, 1080});
     AppModel& m = w.make();
     m.start();
+    w.executor.runUntilIdle(); // the setups come in from the background
     const QUuid active = *m.activeSetupID();
     AppModelPeer(m)
         .refreshDisplays(); // in the same second: only the time of use changes, by less than the file keeps

@@ -25,6 +25,7 @@ TEST_F(SavingTest, AFailedSetupsSaveShowsUntilARetryWritesTheNewestList) {
     QObject::connect(&m, &AppModel::unsavedChanged, [&] { ++changes; });
     files().failOperation(Operation::replace, QStringLiteral("No space left on device"));
     m.renameSetup(active(), QStringLiteral("Desk"));
+    w.executor.runUntilIdle(); // the outcome comes back from the writer
     EXPECT_EQ(m.setups().front().customName, QStringLiteral("Desk")) << "the list is kept as it is";
     EXPECT_EQ(m.unsaved().setups, QStringLiteral("No space left on device"));
     EXPECT_EQ(changes, 1);
@@ -166,4 +167,59 @@ TEST_F(SavingTest, TheTryBeforeQuittingKeepsRetryingAndTheQuitLogsWhatIsLost) {
     w.defaults.failSaves(std::nullopt);
     EXPECT_TRUE(m.saveBeforeQuitting());
     EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+}
+
+namespace {
+
+class HeldSavingTest : public SavingTest {
+protected:
+    HeldBackground held;
+    void SetUp() override { w.modelBackground = &held; }
+};
+
+} // namespace
+
+// The file is read off the main thread: until its setups are in, no refresh resolves the displays
+// and nothing is written, so a slow load never ends as a file with fewer setups.
+TEST_F(HeldSavingTest, NothingIsResolvedOrWrittenBeforeTheSetupsAreIn) {
+    const std::vector<DisplaySetup> before = [&] {
+        AppModel& first = w.started();
+        held.releaseAll();
+        w.executor.runUntilIdle();
+        first.renameSetup(active(), QStringLiteral("Desk"));
+        first.stop();
+        return w.savedSetups();
+    }();
+    ASSERT_EQ(before.size(), 1u);
+    w.executor.discardAll();
+    w.model.reset();
+    const int writes = files().replaceCount();
+
+    AppModel& m = w.make();
+    m.start();
+    w.desktop.notifications().post(notifications::screenParametersChanged);
+    w.settle();
+    m.forgetSetup(before.front().id);
+    EXPECT_EQ(m.activeSetupID(), std::nullopt);
+    EXPECT_EQ(files().replaceCount(), writes);
+
+    held.releaseAll(); // the load
+    w.executor.runUntilIdle();
+    EXPECT_EQ(m.activeSetupID(), before.front().id);
+    held.releaseAll(); // the save of the refresh
+    EXPECT_EQ(w.savedSetups().size(), 1u);
+    EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+}
+
+// A quit while a save still waits for the writer writes it before the program ends.
+TEST_F(HeldSavingTest, AQuitWritesTheSaveThatStillWaits) {
+    AppModel& m = w.started();
+    held.releaseAll();
+    w.executor.runUntilIdle();
+    held.releaseAll();
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    EXPECT_EQ(savedName(), std::nullopt);
+    m.stop();
+    EXPECT_EQ(savedName(), QStringLiteral("Desk"));
+    EXPECT_FALSE(m.unsaved().any());
 }

@@ -23,6 +23,8 @@ struct ModelWorld : SimWorld {
     DockSystem dockSystem{platform()};
     Wallpapers wallpapers{executor, background, desktop.screens(), desktop.fileTree(), desktop.fileTree()};
     std::unique_ptr<AppModel> model;
+    // Where the model's own background work (the setups file) runs: inline unless a test holds it.
+    BackgroundExecutor* modelBackground = &background;
 
     ModelWorld() {
         attach(1, {0, 0, 1920, 1080});
@@ -47,8 +49,9 @@ struct ModelWorld : SimWorld {
     }
 
     AppModel& make() {
-        model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),
-                                                            dockSystem, moverContext, wallpapers});
+        model = std::make_unique<AppModel>(AppModelServices{desktop.platform(*modelBackground, log), defaults,
+                                                            desktop.application(), dockSystem, moverContext,
+                                                            wallpapers});
         return *model;
     }
     AppModel& started() {

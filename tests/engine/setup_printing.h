@@ -29,11 +29,6 @@ inline void PrintTo(const Resolution& r, std::ostream* os) {
         *os << storedString(r.styleToRestore->edge).toStdString() << " " << r.styleToRestore->tileSize;
     else
         *os << "none";
-    *os << ", setups:";
-    for (const DisplaySetup& s : r.setups) {
-        *os << "\n  ";
-        plenthorn::PrintTo(s, os);
-    }
     *os << "}";
 }
 } // namespace SetupResolver

@@ -71,6 +71,7 @@ struct Case {
     std::vector<DisplaySetup> setups;
     std::optional<QUuid> activeID;
     std::vector<DisplaySnapshot> displays;
+    std::vector<DisplaySetup> expectedSetups; // the list after resolving in place
     Resolution expected;
 };
 
@@ -90,75 +91,87 @@ TEST(SetupResolver, ResolvesEachCase) {
          {X, Y},
          std::nullopt,
          {A, B},
-         {{matched(X, {A, B}, current), Y}, X.id, std::nullopt, false}},
+         {matched(X, {A, B}, current), Y},
+         {X.id, std::nullopt, false}},
         {"active id naming no setup, matching: same as absent",
          {X, Y},
          unknown,
          {A, B},
-         {{matched(X, {A, B}, current), Y}, X.id, std::nullopt, false}},
+         {matched(X, {A, B}, current), Y},
+         {X.id, std::nullopt, false}},
         {"rearranged: same setup, new frames and order",
          {X, Y},
          X.id,
          {movedB, A},
-         {{matched(X, {movedB, A}), Y}, X.id, std::nullopt, false}},
+         {matched(X, {movedB, A}), Y},
+         {X.id, std::nullopt, false}},
         {"renamed display: still matches, name updated",
          {X, Y},
          X.id,
          {A, renamedB},
-         {{matched(X, {A, renamedB}), Y}, X.id, std::nullopt, false}},
+         {matched(X, {A, renamedB}), Y},
+         {X.id, std::nullopt, false}},
         {"staying: style neither kept nor restored",
          {X, Y},
          X.id,
          {A, B},
-         {{matched(X, {A, B}), Y}, X.id, std::nullopt, false}},
+         {matched(X, {A, B}), Y},
+         {X.id, std::nullopt, false}},
         {"switching X to Y: X keeps the current style, Y's is restored",
          {X, Y},
          X.id,
          {C, A},
-         {{leftWith(X, current), matched(Y, {C, A})}, Y.id, storedY, false}},
+         {leftWith(X, current), matched(Y, {C, A})},
+         {Y.id, storedY, false}},
         {"two with one signature: only the first matches",
          {X, XAgain},
          std::nullopt,
          {A, B},
-         {{matched(X, {A, B}, current), XAgain}, X.id, std::nullopt, false}},
+         {matched(X, {A, B}, current), XAgain},
+         {X.id, std::nullopt, false}},
         {"empty list: a new setup on the main display",
          {},
          std::nullopt,
          {B, A},
-         {{created({B, A}, "A")}, sim::SequentialUuids::nth(1), std::nullopt, true}},
+         {created({B, A}, "A")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
         {"no displays: a new setup without a target",
          {},
          std::nullopt,
          {},
-         {{created({}, "")}, sim::SequentialUuids::nth(1), std::nullopt, true}},
+         {created({}, "")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
         {"no main display: the first display",
          {X},
          std::nullopt,
          {D, E},
-         {{X, created({D, E}, "D")}, sim::SequentialUuids::nth(1), std::nullopt, true}},
+         {X, created({D, E}, "D")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
         {"active id naming no setup, creating: no outgoing target",
          {X},
          unknown,
          {A, D, B},
-         {{X, created({A, D, B}, "A")}, sim::SequentialUuids::nth(1), std::nullopt, true}},
+         {X, created({A, D, B}, "A")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
         {"leaving X for new displays: X's target still connected",
          {X, Y},
          X.id,
          {A, B, D},
-         {{leftWith(X, current), Y, created({A, B, D}, "B")},
-          sim::SequentialUuids::nth(1),
-          std::nullopt,
-          true}},
+         {leftWith(X, current), Y, created({A, B, D}, "B")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
         {"leaving X for new displays: X's target gone, main display",
          {X, Y},
          X.id,
          {D, A},
-         {{leftWith(X, current), Y, created({D, A}, "A")}, sim::SequentialUuids::nth(1), std::nullopt, true}},
+         {leftWith(X, current), Y, created({D, A}, "A")},
+         {sim::SequentialUuids::nth(1), std::nullopt, true}},
     };
     for (const Case& c : cases) {
         sim::SequentialUuids ids;
-        EXPECT_EQ(SetupResolver::resolve(c.setups, c.activeID, c.displays, current, now, ids), c.expected)
+        std::vector<DisplaySetup> setups = c.setups;
+        EXPECT_EQ(SetupResolver::resolve(setups, c.activeID, c.displays, current, now, ids), c.expected)
             << c.label;
+        EXPECT_EQ(setups, c.expectedSetups) << c.label;
     }
 }
 
@@ -166,8 +179,9 @@ TEST(SetupResolver, MatchingKeepsIdentityNameTargetAndCreation) {
     DisplaySetup named = X;
     named.customName = QStringLiteral("Desk");
     sim::SequentialUuids ids;
-    const Resolution r = SetupResolver::resolve({named}, std::nullopt, {B, A}, current, now, ids);
-    const DisplaySetup& s = r.setups.front();
+    std::vector<DisplaySetup> setups{named};
+    SetupResolver::resolve(setups, std::nullopt, {B, A}, current, now, ids);
+    const DisplaySetup& s = setups.front();
     EXPECT_EQ(s.id, named.id);
     EXPECT_EQ(s.signature, named.signature);
     EXPECT_EQ(s.customName, named.customName);

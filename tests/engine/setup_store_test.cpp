@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <functional>
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -78,6 +80,11 @@ std::vector<DisplaySetup> goldenSetups() {
                         QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59), Qt::UTC),
                         QDateTime(QDate(2025, 1, 1), QTime(0, 0, 0), Qt::UTC)};
     return {desk, travel};
+}
+
+// The setups as the file keeps them (dates in whole seconds).
+std::vector<DisplaySetup> encodedAndBack(const std::vector<DisplaySetup>& setups) {
+    return decodeSetups(encodeSetups(setups).bytes).setups;
 }
 
 class SetupStoreTest : public SimTest {
@@ -304,6 +311,58 @@ TEST_F(SetupStoreTest, WritesOnlyWhatDiffersFromTheFile) {
     EXPECT_EQ(store.load()[1].customName, QStringLiteral("Travel"));
 }
 
+// A save is skipped only while the file still holds the list: one removed or replaced behind the
+// store's back (even by the same bytes) is written again, after a load as after a save.
+TEST(SetupStoreSkips, OnlyWhatTheFileStillHolds) {
+    struct Case {
+        const char* label;
+        std::function<void(sim::MemoryFiles&)> behindItsBack;
+        int writes;
+    };
+    const Case cases[] = {
+        {"nothing happened", [](sim::MemoryFiles&) {}, 0},
+        {"removed", [](sim::MemoryFiles& f) { ASSERT_TRUE(f.remove(setupsPath)); }, 1},
+        {"replaced by other setups", [](sim::MemoryFiles& f) { f.put(setupsPath, "[\n]\n"); }, 1},
+        {"replaced by the same bytes",
+         [](sim::MemoryFiles& f) { f.put(setupsPath, *f.contents(setupsPath)); }, 1},
+    };
+    for (const bool afterLoad : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (afterLoad ? ", after a load" : ", after a save"));
+            SimWorld world;
+            sim::MemoryFiles& files = world.desktop.files();
+            SetupStore store(files, world.desktop.wallClock(), world.log);
+            const std::vector<DisplaySetup> setups = encodedAndBack(goldenSetups());
+            if (afterLoad) {
+                files.put(setupsPath, encodeSetups(setups).bytes);
+                ASSERT_EQ(store.load(), setups);
+            } else {
+                ASSERT_EQ(store.save(setups), std::nullopt);
+            }
+            const int before = files.replaceCount();
+            c.behindItsBack(files);
+            EXPECT_EQ(store.save(setups), std::nullopt);
+            EXPECT_EQ(files.replaceCount() - before, c.writes);
+            EXPECT_EQ(files.contents(setupsPath), encodeSetups(setups).bytes);
+        }
+}
+
+// The path to the value that breaks the format, built only once reading has failed.
+TEST(SetupsCodec, SaysWhereTheFileBreaksTheFormat) {
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"[1]", "setup[0]: expected an object"},
+        {validWith("\"isMain\":true", "\"isMain\":1"), "setup[0].displays[0].isMain: expected true or false"},
+        {validWith("[[-1920,0],[1920,1080]]", "[[-1920,0],[1920]]"),
+         "setup[0].displays[0].frame[1]: expected 2 elements"},
+        {validWith("\"tileSize\":0.3", "\"tileSize\":null"), "setup[0].dock.tileSize: expected a number"},
+        {validWith("\"autohide\":false,", ""), "setup[0].dock.autohide: missing"},
+        {validWith("\"id\":\"0B9C", "\"id\":\"XB9C"), "setup[0].id: expected a UUID"},
+        {validFile.toUtf8().chopped(1) + ",{}]", "setup[1].createdAt: missing"},
+    };
+    for (const auto& [bytes, expected] : cases)
+        EXPECT_EQ(decodeSetups(bytes).error, QString::fromLatin1(expected)) << bytes.toStdString();
+}
+
 TEST_F(SetupStoreTest, AFailedSaveLeavesTheFileAndTheNextSaveTriesAgain) {
     SetupStore store = makeStore();
     store.save(goldenSetups());
@@ -475,4 +534,20 @@ TEST(SetupStoreOnDisk, SetsAsideAnUndecodableFile) {
     EXPECT_EQ(disk.read("missing/share/Plenthorn/Setups.unreadable-20250314T092653Z.json"), "[{]");
     disk.store.save({});
     EXPECT_EQ(disk.read("missing/share/Plenthorn/Setups.json"), "[\n]\n");
+}
+
+// On the host's files too, a file removed or replaced behind the store's back is written again.
+TEST(SetupStoreOnDisk, WritesAgainAFileRemovedOrReplacedBehindItsBack) {
+    OnDisk disk;
+    ASSERT_EQ(disk.store.save(goldenSetups()), std::nullopt);
+    const std::string golden = readGolden("setups-golden.json");
+    ASSERT_TRUE(QFile::remove(disk.path("missing/share/Plenthorn/Setups.json")));
+    EXPECT_EQ(disk.store.save(goldenSetups()), std::nullopt);
+    EXPECT_EQ(disk.read("missing/share/Plenthorn/Setups.json"), golden);
+
+    disk.write("missing/share/Plenthorn/other.json", "[\n]\n");
+    ASSERT_TRUE(::rename(qPrintable(disk.path("missing/share/Plenthorn/other.json")),
+                         qPrintable(disk.path("missing/share/Plenthorn/Setups.json"))) == 0);
+    EXPECT_EQ(disk.store.save(goldenSetups()), std::nullopt);
+    EXPECT_EQ(disk.read("missing/share/Plenthorn/Setups.json"), golden);
 }

@@ -386,6 +386,7 @@ TEST_F(MenuPanelTest, AChangeThatCouldNotBeSavedIsShownUntilARetrySavesIt) {
         sim::MemoryFiles::Operation::replace,
         QStringLiteral("/home/user/.local/share/Plenthorn: No space left on device"));
     w.model->renameSetup(active, QStringLiteral("Desk"));
+    w.executor.runUntilIdle(); // the outcome comes back from the writer
     ASSERT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("Changes not saved yet"));
     EXPECT_EQ(

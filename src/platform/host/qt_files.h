@@ -1,13 +1,14 @@
 #pragma once
-// Files of the host through Qt: the data folder from QStandardPaths (e.g. $XDG_DATA_HOME), atomic
-// replacement through QSaveFile.
+// Files of the host: the data folder from QStandardPaths (e.g. $XDG_DATA_HOME), atomic replacement
+// by a synced temporary file renamed over the old one, stamps from stat().
 #include "platform/files.h"
 
 namespace plenthorn::host {
 
-// Replaces the file at `path` with `bytes` through a temporary file beside it. Every write, the
-// flush and the sync to disk are checked; on any failure nothing replaces the file and the error
-// names the path and the reason.
+// Replaces the file at `path` with `bytes` through a temporary file beside it (a symbolic link's
+// target, keeping the replaced file's mode). Every write, the one sync to disk and the close are
+// checked; on any failure nothing replaces the file, no temporary file stays, and the error names
+// the path and the reason.
 FileStatus saveWholeFile(const QString& path, const QByteArray& bytes);
 
 class QtFiles final : public Files {
@@ -23,6 +24,7 @@ public:
     FileStatus replaceAtomically(const QString& path, const QByteArray& bytes) override;
     FileStatus rename(const QString& from, const QString& to) override;
     bool exists(const QString& path) const override;
+    std::optional<FileStamp> stamp(const QString& path) const override;
 
 private:
     std::optional<QString> m_userDataFolder;

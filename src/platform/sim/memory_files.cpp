@@ -72,7 +72,7 @@ FileStatus MemoryFiles::replaceAtomically(const QString& path, const QByteArray&
         return failure(path, "the containing folder does not exist");
     if (const Node* node = find(target); node && node->isFolder)
         return failure(path, "is a folder");
-    m_nodes[target] = Node{false, bytes};
+    m_nodes[target] = Node{false, bytes, ++m_versions};
     ++m_replaceCount;
     return std::nullopt;
 }
@@ -92,7 +92,9 @@ FileStatus MemoryFiles::rename(const QString& from, const QString& to) {
     std::map<QString, Node> moved;
     for (auto it = m_nodes.begin(); it != m_nodes.end();) {
         if (it->first == source || it->first.startsWith(prefix)) {
-            moved[target + it->first.mid(source.size())] = std::move(it->second);
+            Node node = std::move(it->second);
+            node.version = ++m_versions;
+            moved[target + it->first.mid(source.size())] = std::move(node);
             it = m_nodes.erase(it);
         } else {
             ++it;
@@ -106,11 +108,26 @@ bool MemoryFiles::exists(const QString& path) const {
     return find(path) != nullptr;
 }
 
+std::optional<FileStamp> MemoryFiles::stamp(const QString& path) const {
+    const Node* node = find(path);
+    if (!node)
+        return std::nullopt;
+    return FileStamp{0, node->version, node->bytes.size(), 0, 0};
+}
+
+bool MemoryFiles::remove(const QString& path) {
+    const auto it = m_nodes.find(clean(path));
+    if (it == m_nodes.end() || it->second.isFolder)
+        return false;
+    m_nodes.erase(it);
+    return true;
+}
+
 void MemoryFiles::put(const QString& path, const QByteArray& bytes) {
     const QString target = clean(path);
     for (QString at = parentOf(target); !find(at); at = parentOf(at))
         m_nodes[at] = Node{true, {}};
-    m_nodes[target] = Node{false, bytes};
+    m_nodes[target] = Node{false, bytes, ++m_versions};
 }
 
 std::optional<QByteArray> MemoryFiles::contents(const QString& path) const {

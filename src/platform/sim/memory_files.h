@@ -1,6 +1,7 @@
 #pragma once
 // A file system in memory for the simulated desktop: files and folders under "/", a user data
-// folder that can be absent, and injectable failures per operation.
+// folder that can be absent, and injectable failures per operation. Not thread-safe: one thread at
+// a time.
 #include "platform/files.h"
 
 #include <QStringList>
@@ -21,6 +22,7 @@ public:
     FileStatus replaceAtomically(const QString& path, const QByteArray& bytes) override;
     FileStatus rename(const QString& from, const QString& to) override;
     bool exists(const QString& path) const override;
+    std::optional<FileStamp> stamp(const QString& path) const override;
 
     // Control for tests.
     void setUserDataFolder(std::optional<QString> folder) { m_userDataFolder = std::move(folder); }
@@ -31,6 +33,8 @@ public:
     // Writes a file directly, creating its folders.
     void put(const QString& path, const QByteArray& bytes);
     std::optional<QByteArray> contents(const QString& path) const;
+    // Removes a file (as someone else would); false when there is none.
+    bool remove(const QString& path);
     bool isFolder(const QString& path) const;
     // Names of the entries directly inside a folder, sorted.
     QStringList entries(const QString& folder) const;
@@ -40,6 +44,7 @@ private:
     struct Node {
         bool isFolder = false;
         QByteArray bytes;
+        std::uint64_t version = 0; // new at every write, replacement or move
     };
     std::optional<FileError> injected(Operation op) const;
     const Node* find(const QString& path) const;
@@ -48,6 +53,7 @@ private:
     std::map<Operation, QString> m_failures;
     std::optional<QString> m_userDataFolder;
     int m_replaceCount = 0;
+    std::uint64_t m_versions = 0;
 };
 
 } // namespace plenthorn::sim

@@ -1,0 +1,141 @@
+// What a display change costs the main thread when many setups are remembered: a display leaves and
+// comes back (two refreshes, each resolving and saving the whole list) on a started model whose
+// setups file holds N setups, with the file work on a real background thread as in the program.
+// The baseline is the same change with no other setup remembered, which any implementation does.
+// Goal: with 10,000 setups at most 10 ms of main-thread CPU per display change (so 20 ms per
+// iteration), and at most 3x the baseline.
+#include "app/app_model.h"
+#include "engine/setups_codec.h"
+#include "platform/host/thread_pool_background.h"
+#include "platform/sim/desktop.h"
+#include "support/capturing_log_sink.h"
+#include "support/memory_user_defaults.h"
+#include "support/virtual_executor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace plenthorn;
+
+namespace {
+
+std::vector<DisplaySetup> manySetups(int count) {
+    std::vector<DisplaySetup> setups;
+    const QDateTime start(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
+    for (int i = 0; i < count; ++i) {
+        std::vector<DisplaySnapshot> displays;
+        for (int d = 0; d < 2; ++d) {
+            DisplaySnapshot s;
+            s.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            s.name = QStringLiteral("Display %1-%2").arg(i).arg(d);
+            s.frame = Rect{d * 1920.0, 0, 1920, 1080};
+            s.isMain = d == 0;
+            displays.push_back(s);
+        }
+        const std::optional<QString> name =
+            i % 2 ? std::optional(QStringLiteral("Setup %1").arg(i)) : std::nullopt;
+        setups.push_back(DisplaySetup{QUuid::createUuid(), DisplaySetup::signatureOf(displays), name,
+                                      displays, displays[1].uuid, DockStyle{}, start.addSecs(i),
+                                      start.addSecs(60 * i)});
+    }
+    return setups;
+}
+
+// A started model on a simulated desktop of two displays, its setups file holding `count` setups.
+struct World {
+    VirtualExecutor executor;
+    CapturingLogSink log;
+    sim::Desktop desktop{executor};
+    host::ThreadPoolBackground background; // waits for its work before the desktop goes
+    MemoryUserDefaults defaults;
+    DockMoverContext moverContext;
+    std::unique_ptr<DockSystem> dockSystem;
+    std::unique_ptr<Wallpapers> wallpapers;
+    std::unique_ptr<AppModel> model;
+
+    explicit World(int count) {
+        attach(1, {0, 0, 1920, 1080});
+        attach(2, {1920, 0, 1920, 1080});
+        executor.runUntilIdle();
+        const SetupStore store(desktop.files(), desktop.wallClock(), log);
+        desktop.files().put(*store.url(), encodeSetups(manySetups(count)).bytes);
+        dockSystem = std::make_unique<DockSystem>(platform());
+        wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
+                                                  desktop.fileTree());
+        model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),
+                                                            *dockSystem, moverContext, *wallpapers});
+        model->start();
+        // The load runs on the pool; its setups come back through the executor.
+        while (model->setups().size() <= std::size_t(count)) {
+            executor.runUntilIdle();
+            std::this_thread::yield();
+        }
+    }
+    ~World() {
+        model->stop();
+        executor.discardAll();
+    }
+    Platform platform() { return desktop.platform(background, log); }
+    void attach(DisplayId id, Rect bounds) {
+        sim::SimDisplay display;
+        display.id = id;
+        display.bounds = bounds;
+        display.uuid = QStringLiteral("UUID-%1").arg(id);
+        display.screen.name = QStringLiteral("Display %1").arg(id);
+        desktop.displayWorld().attach(display);
+    }
+};
+
+void displayChange(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World world(count);
+    if (world.model->setups().size() != std::size_t(count) + 1)
+        state.SkipWithError("the setups did not load");
+    for (auto _ : state) {
+        world.desktop.displayWorld().detach(2);
+        world.executor.advance(seconds(2));
+        world.attach(2, {1920, 0, 1920, 1080});
+        world.executor.advance(seconds(2));
+    }
+    // Each change resolved the displays to a setup of their own: a refresh ran each time.
+    if (world.model->setups().size() != std::size_t(count) + 2)
+        state.SkipWithError("the display changes did not each resolve a setup");
+}
+
+BENCHMARK(displayChange)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps each case's median CPU time per iteration (the main thread's: the benchmark's own).
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto base = reporter.times.find("displayChange/0");
+    const auto many = reporter.times.find("displayChange/10000");
+    if (base != reporter.times.end() && many != reporter.times.end()) {
+        const double perChange = many->second / 2;
+        const double ratio = many->second / base->second;
+        std::printf(
+            "main-thread CPU per display change with 10,000 setups: %.2f ms (goal at most 10 ms: %s)\n",
+            perChange, perChange <= 10 ? "met" : "NOT met");
+        std::printf("displayChange/10000 / displayChange/0: %.2fx (goal at most 3x: %s)\n", ratio,
+                    ratio <= 3 ? "met" : "NOT met");
+    }
+    benchmark::Shutdown();
+}

@@ -1,0 +1,108 @@
+#include "engine/setup_saver.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace plenthorn {
+
+using Snapshot = std::shared_ptr<const std::vector<DisplaySetup>>;
+
+// What the main thread and the writer share, kept alive by work that outlives the saver.
+struct SetupSaver::Shared {
+    Shared(Files& files, const WallClock& clock, LogSink& log) : store(files, clock, log) {}
+
+    SetupStore store; // used by one thread at a time: the one that set `busy`
+    std::mutex mutex;
+    std::condition_variable idle;
+    bool busy = false;        // a load or a write is under way
+    bool queued = false;      // a job on the background executor will take `waiting`
+    Snapshot waiting;         // the newest list, not yet taken by a write
+    Snapshot failed;          // the newest list written, while its write failed
+    std::uint64_t writes = 0; // outcomes so far, the newest last
+    std::optional<QString> newestFailure;
+
+    // Waits for the store and takes it; the lock is held on return, released while the work runs.
+    template <class Work> auto use(std::unique_lock<std::mutex>& lock, Work work) {
+        idle.wait(lock, [this] { return !busy; });
+        busy = true;
+        lock.unlock();
+        auto result = work(store);
+        lock.lock();
+        busy = false;
+        idle.notify_all();
+        return result;
+    }
+    // Under the lock: once the store is free, writes the waiting list (with `orFailed`, else the
+    // newest list whose write failed); the outcome's number, none when there was nothing to write.
+    std::optional<std::uint64_t> writeNewest(std::unique_lock<std::mutex>& lock, bool orFailed) {
+        idle.wait(lock, [this] { return !busy; });
+        Snapshot setups = std::exchange(waiting, nullptr);
+        if (!setups && orFailed)
+            setups = failed;
+        if (!setups)
+            return std::nullopt;
+        newestFailure = use(lock, [&](SetupStore& s) { return s.save(*setups); });
+        failed = newestFailure ? setups : nullptr;
+        return ++writes;
+    }
+};
+
+SetupSaver::SetupSaver(Files& files, const WallClock& clock, LogSink& log, Executor& main,
+                       BackgroundExecutor& background, Outcome onSaved)
+    : m_shared(std::make_shared<Shared>(files, clock, log)), m_main(main), m_background(background),
+      m_onSaved(std::move(onSaved)) {}
+
+// Work under way goes on and its outcome is dropped; a waiting list is still written by its job.
+SetupSaver::~SetupSaver() = default;
+
+void SetupSaver::load(Loaded loaded) {
+    m_background.run(
+        [shared = m_shared, &main = m_main, weak = m_lifetime.weak(), loaded = std::move(loaded)] {
+            std::unique_lock lock(shared->mutex);
+            auto setups = std::make_shared<std::vector<DisplaySetup>>(
+                shared->use(lock, [](SetupStore& store) { return store.load(); }));
+            main.postFromAnyThread([weak, loaded, setups] {
+                if (weak.isAlive())
+                    loaded(std::move(*setups));
+            });
+        });
+}
+
+void SetupSaver::save(const std::vector<DisplaySetup>& setups) {
+    auto snapshot = std::make_shared<const std::vector<DisplaySetup>>(setups); // the one copy
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->waiting = std::move(snapshot);
+        if (std::exchange(m_shared->queued, true))
+            return; // the job queued already takes the newest list
+    }
+    m_background.run([shared = m_shared, &main = m_main, weak = m_lifetime.weak(), this] {
+        std::unique_lock lock(shared->mutex);
+        // A list that comes while one is written waits for this same job.
+        while (const auto number = shared->writeNewest(lock, false))
+            main.postFromAnyThread([weak, this, number = *number, failure = shared->newestFailure] {
+                if (weak.isAlive())
+                    report(number, failure);
+            });
+        shared->queued = false;
+    });
+}
+
+std::optional<QString> SetupSaver::flush() {
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->writeNewest(lock, true);
+    const std::uint64_t number = m_shared->writes;
+    std::optional<QString> failure = m_shared->newestFailure;
+    lock.unlock();
+    report(number, failure);
+    return failure;
+}
+
+void SetupSaver::report(std::uint64_t number, const std::optional<QString>& failure) {
+    if (number <= m_reported)
+        return;
+    m_reported = number;
+    m_onSaved(failure);
+}
+
+} // namespace plenthorn
