@@ -261,7 +261,8 @@ void DockKeeper::chooseAutohide(bool on) {
 void DockKeeper::restartDock() {
     const auto target = guardedTarget();
     const bool userAutohide = m_model.m_dockStyle.autohide;
-    const bool mask = target && !userAutohide;
+    // A Dock we hide already comes back hidden: it stays ours to show again, kept or not.
+    const bool mask = !userAutohide && (target || hidesDock());
     if (!m_dockSystem.forceRestartDock(mask)) {
         m_log.error(QStringLiteral("Dock restart failed"));
         return;

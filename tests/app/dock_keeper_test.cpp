@@ -222,6 +222,26 @@ TEST(DockKeeping, ADockThatQuitsBeforeItsRelaunchIsHandledIsStillAway) {
     expectAgreement(w, chosen, "after the second relaunch");
 }
 
+// The Dock is no longer kept (here: the permission taken) when it is restarted again while a
+// restart still hides it: it comes back hidden all the same, and is shown again.
+TEST(DockKeeping, ARestartWhileARestartHidesTheDockShowsItAgain) {
+    for (const double againAt : {0.1, 0.6}) { // away; back and waited for
+        ModelWorld w;
+        AppModel& m = w.started();
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        const DockStyle chosen = m.dockStyle();
+        w.desktop.dockPlacement().parameters().barAppearDelay = seconds(2);
+        m.restartDock();
+        w.executor.advance(seconds(againAt));
+        w.desktop.accessibility().setTrusted(false);
+        m.refreshStatus();
+        m.restartDock();
+        w.settle(seconds(20));
+        expectAgreement(w, chosen, againAt < 0.5 ? "away" : "back");
+    }
+}
+
 // An unforced enforcement does nothing while the temporary auto-hide hides a restarting Dock:
 // neither locating nor moving it, also once the relaunched Dock is there and not yet recovered.
 TEST(DockKeeping, NoUnforcedEnforcementActsWhileARestartHidesTheDock) {
