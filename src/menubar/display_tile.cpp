@@ -23,7 +23,7 @@ constexpr double ringOutset = 3.5;
 constexpr double hoverGrowth = 0.012;
 constexpr double pressShrink = 0.015;
 
-QPainterPath roundedRect(const QRectF& r, double radius) {
+QPainterPath roundedTilePath(const QRectF& r, double radius) {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
@@ -153,7 +153,7 @@ QImage contentLayer(const DisplayTile& tile, QSizeF size, QSizeF layerSize, QPoi
         QPainter m(&mask);
         m.setRenderHint(QPainter::Antialiasing);
         m.translate(shift);
-        m.fillPath(roundedRect(area, metrics(tile.density).cornerRadius), Qt::black);
+        m.fillPath(roundedTilePath(area, metrics(tile.density).cornerRadius), Qt::black);
     }
     p.resetTransform();
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double labelSpacing = 6;
 // Room around the glyph for the focus ring: a clear line, then the ring.
-constexpr int focusRoom = 3;
+constexpr int glyphFocusRoom = 3;
 
 QFont captionFont(const QWidget& widget) {
     return textFont(TextRole::caption, widget.font());
@@ -109,18 +109,18 @@ double EdgePickerButton::contentOpacity() const {
 
 QSize EdgePickerButton::sizeHint() const {
     const QSizeF glyph = edgeGlyphSize(m_isCompact);
-    const QSize ringed(static_cast<int>(glyph.width()) + 2 * focusRoom,
-                       static_cast<int>(glyph.height()) + 2 * focusRoom);
+    const QSize ringed(static_cast<int>(glyph.width()) + 2 * glyphFocusRoom,
+                       static_cast<int>(glyph.height()) + 2 * glyphFocusRoom);
     if (m_isCompact)
         return ringed;
     const QFontMetrics metrics(captionFont(*this));
     const int width = std::max(ringed.width(), metrics.horizontalAdvance(text()));
-    return QSize(width, ringed.height() + static_cast<int>(labelSpacing) - focusRoom + metrics.height());
+    return QSize(width, ringed.height() + static_cast<int>(labelSpacing) - glyphFocusRoom + metrics.height());
 }
 
 QRectF EdgePickerButton::glyphFrame() const {
     const QSizeF glyph = edgeGlyphSize(m_isCompact);
-    return QRectF(QPointF((width() - glyph.width()) / 2, focusRoom), glyph);
+    return QRectF(QPointF((width() - glyph.width()) / 2, glyphFocusRoom), glyph);
 }
 
 void EdgePickerButton::paintEvent(QPaintEvent*) {
@@ -131,8 +131,8 @@ void EdgePickerButton::paintEvent(QPaintEvent*) {
     const QRectF frame = glyphFrame();
     paintEdgeGlyph(p, frame, m_edge, selected, m_isCompact, *this);
     if (hasFocus())
-        paintFocusRing(p, frame.adjusted(-focusRoom, -focusRoom, focusRoom, focusRoom),
-                       (m_isCompact ? 4.5 : 6) + focusRoom, palette());
+        paintFocusRing(p, frame.adjusted(-glyphFocusRoom, -glyphFocusRoom, glyphFocusRoom, glyphFocusRoom),
+                       (m_isCompact ? 4.5 : 6) + glyphFocusRoom, palette());
     if (m_isCompact)
         return;
     p.setFont(captionFont(*this));

@@ -19,7 +19,7 @@ public:
     }
 };
 
-QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+QAccessibleInterface* hiddenAccessibleFor(const QString&, QObject* object) {
     if (object && object->isWidgetType() && object->property(hiddenProperty).toBool())
         return new HiddenFromAccessibility(static_cast<QWidget*>(object));
     return nullptr;
@@ -28,7 +28,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
 } // namespace
 
 void hideFromAccessibility(QWidget& widget) {
-    static const bool installed = (QAccessible::installFactory(accessibleFor), true);
+    static const bool installed = (QAccessible::installFactory(hiddenAccessibleFor), true);
     Q_UNUSED(installed);
     widget.setProperty(hiddenProperty, true);
 }

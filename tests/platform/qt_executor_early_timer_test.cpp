@@ -1,22 +1,24 @@
 // The Qt event-loop executor when the event loop's timer ends before the executor's own clock says the
-// work is due: the timer is armed again for the rest, run for real on a clock that falls behind.
+// work is due: the timer is armed again for the rest. The clock reads early once, at the timer's first
+// firing, however late the busy machine lets the event loop run.
 #include "platform/host/qt_executor.h"
 
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <optional>
 
 using namespace plenthorn;
 using namespace std::chrono_literals;
 
 TEST(QtExecutor, ATimerThatFiresBeforeItsTimeIsArmedAgainForTheRest) {
-    std::atomic<std::chrono::steady_clock::duration> lag{0ns};
+    using Clock = std::chrono::steady_clock;
+    std::optional<Clock::time_point> readOnce; // what the next read returns instead of the time
     int reads = 0;
     host::QtExecutor ex([&] {
         ++reads;
-        return std::chrono::steady_clock::now() - lag.load();
+        return readOnce ? *std::exchange(readOnce, std::nullopt) : Clock::now();
     });
     const Instant due = ex.now() + 20ms;
     std::optional<Instant> ranAt;
@@ -27,12 +29,13 @@ TEST(QtExecutor, ATimerThatFiresBeforeItsTimeIsArmedAgainForTheRest) {
         readsBeforeRun = reads;
         loop.quit();
     });
-    lag = 15ms; // from now on the executor's clock is 15 ms behind the event loop's
+    readOnce =
+        Clock::time_point(std::chrono::duration_cast<Clock::duration>((due - 15ms).time_since_epoch()));
     const int readsAtStart = reads;
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     ASSERT_TRUE(ranAt.has_value());
     EXPECT_GE(*ranAt, due);
-    // One read finds the timer early and arms it again, the next lets the work run.
+    // The first firing reads 15 ms early and arms the timer again; a later one lets the work run.
     EXPECT_GE(readsBeforeRun - readsAtStart, 3);
 }

@@ -7,8 +7,8 @@ namespace plenthorn::sim {
 
 namespace {
 
-constexpr std::int32_t orientationLeft = 3;
-constexpr std::int32_t orientationRight = 4;
+constexpr std::int32_t leftOrientationCode = 3;
+constexpr std::int32_t rightOrientationCode = 4;
 // A neighbour this close across an edge continues the desktop there.
 constexpr double adjacency = 1;
 
@@ -97,9 +97,9 @@ std::optional<DisplayId> DockPlacement::displayId() const {
 }
 
 DockPlacement::Edge DockPlacement::edge() const {
-    if (m_dock.orientation() == orientationLeft)
+    if (m_dock.orientation() == leftOrientationCode)
         return Edge::left;
-    if (m_dock.orientation() == orientationRight)
+    if (m_dock.orientation() == rightOrientationCode)
         return Edge::right;
     return Edge::bottom;
 }
