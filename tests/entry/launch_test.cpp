@@ -3,11 +3,13 @@
 #include "entry/display_guard.h"
 #include "entry/plenthorn_app.h"
 #include "entry/quit_on_signals.h"
+#include "platform/host/single_instance.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -197,22 +199,51 @@ INSTANTIATE_TEST_SUITE_P(
                                           "%1 belongs to another user", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Of two launches together one runs and the other hands over and ends with 0; SIGHUP ends the runner
-// normally; a socket left by a killed copy does not stop the next launches.
-TEST(OneCopy, ASecondLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
-    ProgramWorld world;
-    std::unique_ptr<QProcess> first = world.start(), second = world.start();
-    ASSERT_TRUE(pumpUntil([&] { return !running(*first) || !running(*second); }));
-    QProcess& ended = running(*first) ? *second : *first;
-    QProcess& runner = running(*first) ? *first : *second;
-    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(ended.exitCode(), 0) << ended.readAllStandardError().toStdString();
-    ASSERT_TRUE(running(runner));
+// Whether the copy that listens (or is about to listen) at `socket` answers "ok" to two reopen
+// requests of the test's own, each waiting up to 30 s. The second answer comes only after the copy
+// has handled the first (it opened a window), so it is idle then: a launch's request, which waits
+// the program's 5 s, is answered at once however busy the machine is.
+bool answersTwice(const QString& socket) {
+    for (int i = 0; i < 2; ++i) {
+        QLocalSocket client;
+        QTimer retry; // a socket file left by a killed copy refuses until the new copy replaces it
+        retry.start(20ms);
+        if (!pumpUntil([&] {
+                client.connectToServer(socket);
+                if (client.waitForConnected(1000))
+                    return true;
+                client.abort();
+                return false;
+            }))
+            return false;
+        const auto waitEnd = std::chrono::steady_clock::now().time_since_epoch() + 30s;
+        client.write(host::SingleInstance::reopenRequest(Instant(waitEnd)));
+        if (!pumpUntil(
+                [&] { return client.canReadLine() || client.state() == QLocalSocket::UnconnectedState; }) ||
+            client.readLine() != "ok\n")
+            return false;
+    }
+    return true;
+}
 
-    ::kill(static_cast<pid_t>(runner.processId()), SIGHUP);
-    ASSERT_TRUE(runner.waitForFinished(30000));
-    EXPECT_EQ(runner.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(runner.exitCode(), 0);
+// A later launch hands over to the running copy and ends with 0; SIGHUP ends the runner normally;
+// a socket left by a killed copy does not stop the next launches. Launches that start together are
+// the single-instance tests' (a launch started beside a copy still starting may wait longer than
+// its 5 s on a busy machine).
+TEST(OneCopy, ALaterLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
+    ProgramWorld world;
+    std::unique_ptr<QProcess> runner = world.start();
+    ASSERT_TRUE(answersTwice(world.socketPath()));
+    std::unique_ptr<QProcess> later = world.start();
+    ASSERT_TRUE(later->waitForFinished(30000));
+    EXPECT_EQ(later->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(later->exitCode(), 0) << later->readAllStandardError().toStdString();
+    ASSERT_TRUE(running(*runner));
+
+    ::kill(static_cast<pid_t>(runner->processId()), SIGHUP);
+    ASSERT_TRUE(runner->waitForFinished(30000));
+    EXPECT_EQ(runner->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(runner->exitCode(), 0);
 
     std::unique_ptr<QProcess> killed = world.start();
     QFileSystemWatcher watcher({world.runtimeFolder()});
@@ -222,17 +253,15 @@ TEST(OneCopy, ASecondLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
     ASSERT_TRUE(killed->waitForFinished(30000));
     ASSERT_TRUE(QFile::exists(world.socketPath()));
 
-    std::unique_ptr<QProcess> third = world.start(), fourth = world.start();
-    ASSERT_TRUE(pumpUntil([&] { return !running(*third) || !running(*fourth); }));
-    QProcess& handedOver = running(*third) ? *fourth : *third;
-    EXPECT_EQ(handedOver.exitCode(), 0) << handedOver.readAllStandardError().toStdString();
-    EXPECT_TRUE(running(*third) || running(*fourth));
-    for (QProcess* process : {third.get(), fourth.get()})
-        if (running(*process)) {
-            process->terminate();
-            EXPECT_TRUE(process->waitForFinished(30000));
-            EXPECT_EQ(process->exitCode(), 0);
-        }
+    std::unique_ptr<QProcess> third = world.start();
+    ASSERT_TRUE(answersTwice(world.socketPath())) << "the stale socket is replaced";
+    std::unique_ptr<QProcess> fourth = world.start();
+    ASSERT_TRUE(fourth->waitForFinished(30000));
+    EXPECT_EQ(fourth->exitCode(), 0) << fourth->readAllStandardError().toStdString();
+    ASSERT_TRUE(running(*third));
+    third->terminate();
+    EXPECT_TRUE(third->waitForFinished(30000));
+    EXPECT_EQ(third->exitCode(), 0);
 }
 
 } // namespace
