@@ -26,6 +26,11 @@ int refuseToStart(const QString& problem) {
 
 int main(int argc, char** argv) {
     using plenthorn::host::SingleInstance;
+    // The welcome pulse repaints a small ring 18 times a second; through shared memory, each repaint
+    // first waits for a round trip to the X server (two more wake-ups a frame). The windows are
+    // small enough to send their pixels over the connection instead.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     auto displayGuard = std::make_unique<plenthorn::DisplayGuard>();
     QApplication application(argc, argv);
     displayGuard.reset();
