@@ -89,6 +89,18 @@ struct ProgramWorld {
     }
 };
 
+// clang's ThreadSanitizer runtime fails a check of its own in the child of the clone() with which
+// QProcess starts a program; under it the tests that start the program are skipped (they run with
+// gcc and under AddressSanitizer).
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PLENTHORN_SKIP_PROGRAM_STARTS() GTEST_SKIP() << "clang's ThreadSanitizer cannot start a program"
+#endif
+#endif
+#ifndef PLENTHORN_SKIP_PROGRAM_STARTS
+#define PLENTHORN_SKIP_PROGRAM_STARTS() (void)0
+#endif
+
 bool running(const QProcess& process) {
     return process.state() != QProcess::NotRunning;
 }
@@ -96,6 +108,7 @@ bool running(const QProcess& process) {
 // SIGTERM while the setups cannot be saved (a file where their folder should be): the quit tries once
 // more and logs what is lost.
 TEST(QuitSignal, LogsWhatIsLostWhenTheLastSaveFails) {
+    PLENTHORN_SKIP_PROGRAM_STARTS();
     ProgramWorld world;
     QFile blocker(world.root.filePath(QStringLiteral("XDG_DATA_HOME/Plenthorn")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -117,7 +130,9 @@ TEST(QuitSignal, LogsWhatIsLostWhenTheLastSaveFails) {
         << log.toStdString();
 }
 
-class NoDisplay : public ::testing::TestWithParam<const char*> {};
+class NoDisplay : public ::testing::TestWithParam<const char*> {
+    void SetUp() override { PLENTHORN_SKIP_PROGRAM_STARTS(); }
+};
 
 TEST_P(NoDisplay, PrintsOneLineThatSaysSoAndFails) {
     ProgramWorld world;
@@ -164,7 +179,9 @@ struct UnsafeRuntimeFolder {
     bool needsRoot;
 };
 
-class UnsafeRuntime : public ::testing::TestWithParam<UnsafeRuntimeFolder> {};
+class UnsafeRuntime : public ::testing::TestWithParam<UnsafeRuntimeFolder> {
+    void SetUp() override { PLENTHORN_SKIP_PROGRAM_STARTS(); }
+};
 
 TEST_P(UnsafeRuntime, StopsTheLaunchWithItsMessageAndTakesNoFallback) {
     if (GetParam().needsRoot && ::geteuid() != 0)
@@ -231,6 +248,7 @@ bool answersTwice(const QString& socket) {
 // the single-instance tests' (a launch started beside a copy still starting may wait longer than
 // its 5 s on a busy machine).
 TEST(OneCopy, ALaterLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
+    PLENTHORN_SKIP_PROGRAM_STARTS();
     ProgramWorld world;
     std::unique_ptr<QProcess> runner = world.start();
     ASSERT_TRUE(answersTwice(world.socketPath()));
