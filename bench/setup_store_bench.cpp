@@ -82,8 +82,9 @@ void storeSave(benchmark::State& state) {
     World& w = world();
     std::vector<DisplaySetup> other = w.setups;
     other.front().customName = QStringLiteral("Renamed");
+    w.store.save(w.setups); // whatever an earlier run left: the file now holds w.setups
     const int before = w.files.replaceCount();
-    bool saveOther = true; // the store has just read w.setups from the file
+    bool saveOther = true;
     for (auto _ : state) {
         w.store.save(saveOther ? other : w.setups);
         saveOther = !saveOther;
