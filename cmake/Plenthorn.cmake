@@ -5,7 +5,7 @@
 
 add_library(plenthorn_options INTERFACE)
 target_compile_options(plenthorn_options INTERFACE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast)
 target_compile_definitions(plenthorn_options INTERFACE QT_NO_NARROWING_CONVERSIONS_IN_CONNECT QT_NO_KEYWORDS)
 
 # Each library compiles its sources in batches (a unity build): most of a source's cost is the Qt

@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartChoice{"AutohideOffWhileAway", true, true, seconds(0.1), {}, {false}},
                       RestartChoice{"EdgeWhileAwayUnguarded", false, false, seconds(0.1), DockEdge::left},
                       RestartChoice{"SizeWhileAway", true, false, seconds(0.1), {}, {}, 0.75}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ModelRestart, DuringAnEdgeChangeKeepsTheEdgeEverywhere) {
     for (const bool guarded : {true, false}) // the Dock kept on the second display, or the main one
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EdgeChangeEnd,
                                            EdgeChangeAutohide{"HiddenMeanwhile", false, false, true, true},
                                            EdgeChangeAutohide{"ShownOutsideHiddenMeanwhile", true, false,
                                                               true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ModelQuit, WhileARestartedDockIsAwayLeavesItWithTheUsersAutohide) {
     for (const double quitAt : {0.1, 1.1}) { // away; back but still hidden for its recovery

@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                                QStringLiteral("display-1552-41040-2147483649")},
                       UuidCase{"LargestNumbers", std::nullopt, 0xFFFFFFFFu, 0, 0xFFFFFFFFu,
                                QStringLiteral("display-4294967295-0-4294967295")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DisplayInfoTest, ScreenMapKeepsTheLastScreenOfANumberWhileScreenTakesTheFirst) {
     attach(1, {0, 0, 100, 100}, QStringLiteral("First"));

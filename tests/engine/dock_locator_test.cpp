@@ -153,10 +153,10 @@ TEST(DockLocator, DisplayContainingTheCentreElseTheNearest) {
         {"centre exactly on a fractional border", {18.1, 0, 64, 10}, {narrowLeft, narrowRight}, 6},
         {"no displays", {0, 0, 10, 10}, {}, std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto found = displayContaining(c.rect, c.displays);
-        EXPECT_EQ(found ? std::optional<DisplayId>(found->id) : std::nullopt, c.expected);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto found = displayContaining(test.rect, test.displays);
+        EXPECT_EQ(found ? std::optional<DisplayId>(found->id) : std::nullopt, test.expected);
     }
 }
 

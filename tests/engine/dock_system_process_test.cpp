@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(DockSystem, Loader,
                                            LoaderCase{"CoreDockSetTileSize", false, true},
                                            LoaderCase{"CoreDockGetAutoHideEnabled", false, true},
                                            LoaderCase{"CoreDockSetAutoHideEnabled", false, true}),
-                         [](const auto& info) {
-                             const std::string missing = info.param.missing;
+                         [](const auto& test) {
+                             const std::string missing = test.param.missing;
                              return missing.empty() ? std::string("nothing_missing") : missing;
                          });
 
@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RestartCase{"plain refused", false, true, false, std::nullopt, false},
                       RestartCase{"masked", true, false, true, PrefValue(true), true},
                       RestartCase{"masked refused", true, true, false, PrefValue(false), false}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& test) {
+        std::string name = test.param.label;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

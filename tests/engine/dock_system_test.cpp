@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackRead{"spans-displays string", spans, PrefValue("yes"), true},
         FallbackRead{"spans-displays array", spans, PrefValue(PrefValue::Array{PrefValue(true)}), true},
         FallbackRead{"spans-displays huge", spans, PrefValue(1e300), false}),
-    [](const auto& info) { return testName(info.param.label); });
+    [](const auto& test) { return testName(test.param.label); });
 
 TEST_F(DockSystemTest, HotCornersCombineAndNeedNoPrivateFunctions) {
     store().write(dockDomain, QStringLiteral("wvous-tl-corner"), PrefValue(2));
@@ -206,8 +206,8 @@ struct Reported {
 };
 Reported g_reported{};
 
-void reportOrientation(std::int32_t* orientation, std::int32_t* pinning) {
-    *orientation = g_reported.orientation;
+void reportOrientation(std::int32_t* edge, std::int32_t* pinning) {
+    *edge = g_reported.orientation;
     *pinning = 7;
 }
 float reportSize() {
@@ -390,9 +390,9 @@ INSTANTIATE_TEST_SUITE_P(
                       {DockEdge::bottom, size50, false},
                       {DockEdge::left, nan, true},
                       {orientation, autohide}})),
-    [](const auto& info) {
-        return (std::get<0>(info.param) == Mode::privateFunctions ? "private_" : "preferences_") +
-               testName(std::get<1>(info.param).label);
+    [](const auto& test) {
+        return (std::get<0>(test.param) == Mode::privateFunctions ? "private_" : "preferences_") +
+               testName(std::get<1>(test.param).label);
     });
 
 } // namespace

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         FreeCase{"ZeroLengthEdgeHasNoFreeStretch", DockEdge::bottom, {}, {10, 0, 0, 100}, {}, {}},
         FreeCase{"EdgeShorterThanOnePoint", DockEdge::left, {}, {0, 0, 100, 0.5}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ZoneCase {
     const char* name;
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                  DockEdge::left,
                  {},
                  {{DockEdge::left, square, {0, 100}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct CorrectionCase {
     const char* name;
@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorrectionCase{"NotANumberAcross", bottomZone, {50, nan}, {}},
                       CorrectionCase{"NotANumberAlong", leftZone, {0.5, nan}, {}},
                       CorrectionCase{"NotANumberBoth", rightZone, {nan, nan}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GuardPlan, EarlierZoneDecidesAndEmptyPlanCorrectsNothing) {
     const GuardZone wide{DockEdge::bottom, {0, 0, 100, 100.5}, {0, 100}};

@@ -70,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"loneLowSurrogateAtEnd", withUnits({u'x', 0xdd25}), 5e-324},
                       Case{"swappedPair", withUnits({0xdc00, 0xd800}), -123456.789},
                       Case{"empty", QString(), 0.1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -48,9 +48,9 @@ struct SaverWorld : SimWorld {
     std::vector<std::optional<QString>> outcomes;
     std::unique_ptr<SetupSaver> saver = make(held);
 
-    std::unique_ptr<SetupSaver> make(BackgroundExecutor& background) {
+    std::unique_ptr<SetupSaver> make(BackgroundExecutor& pool) {
         return std::make_unique<SetupSaver>(
-            desktop.files(), desktop.wallClock(), log, executor, background,
+            desktop.files(), desktop.wallClock(), log, executor, pool,
             [this](const std::optional<QString>& f) { outcomes.push_back(f); });
     }
     sim::MemoryFiles& files() { return desktop.files(); }
@@ -104,38 +104,38 @@ TEST_F(SetupSaverTest, AFlushWritesTheNewestListWhateverWaitsOrFailed) {
     };
     const Case cases[] = {
         {"a job waits",
-         [](SaverWorld& w) {
-             w.saver->save(setupsNamed({"A", "B"}));
+         [](SaverWorld& world) {
+             world.saver->save(setupsNamed({"A", "B"}));
          }},
         {"the write failed, its outcome not yet reported",
-         [](SaverWorld& w) {
-             w.files().failOperation(Operation::replace, QStringLiteral("disk full"));
-             w.saver->save(setupsNamed({"A", "B"}));
-             w.held.releaseAll();
-             w.files().clearFailures();
+         [](SaverWorld& world) {
+             world.files().failOperation(Operation::replace, QStringLiteral("disk full"));
+             world.saver->save(setupsNamed({"A", "B"}));
+             world.held.releaseAll();
+             world.files().clearFailures();
          }},
         {"the write failed and was reported",
-         [](SaverWorld& w) {
-             w.files().failOperation(Operation::createFolders, QStringLiteral("read-only"));
-             w.saver->save(setupsNamed({"A", "B"}));
-             w.held.releaseAll();
-             w.executor.runUntilIdle();
-             w.files().clearFailures();
+         [](SaverWorld& world) {
+             world.files().failOperation(Operation::createFolders, QStringLiteral("read-only"));
+             world.saver->save(setupsNamed({"A", "B"}));
+             world.held.releaseAll();
+             world.executor.runUntilIdle();
+             world.files().clearFailures();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SaverWorld w;
-        c.before(w);
-        EXPECT_EQ(w.saver->flush(), std::nullopt);
-        EXPECT_EQ(w.file(), bytesOf(setupsNamed({"A", "B"})));
-        ASSERT_FALSE(w.outcomes.empty());
-        EXPECT_EQ(w.outcomes.back(), std::nullopt) << "reported at once";
-        const auto reported = w.outcomes.size();
-        w.held.releaseAll();
-        w.executor.runUntilIdle();
-        EXPECT_EQ(w.outcomes.size(), reported) << "nothing older comes after";
-        EXPECT_EQ(w.files().replaceCount(), 1);
+        SaverWorld world;
+        c.before(world);
+        EXPECT_EQ(world.saver->flush(), std::nullopt);
+        EXPECT_EQ(world.file(), bytesOf(setupsNamed({"A", "B"})));
+        ASSERT_FALSE(world.outcomes.empty());
+        EXPECT_EQ(world.outcomes.back(), std::nullopt) << "reported at once";
+        const auto reported = world.outcomes.size();
+        world.held.releaseAll();
+        world.executor.runUntilIdle();
+        EXPECT_EQ(world.outcomes.size(), reported) << "nothing older comes after";
+        EXPECT_EQ(world.files().replaceCount(), 1);
     }
 }
 

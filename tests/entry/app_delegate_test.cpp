@@ -21,7 +21,7 @@ struct DelegateWorld : ModelWorld {
         int terminations = 0;
     };
     struct RecordingFramework final : UpdateFramework {
-        explicit RecordingFramework(UpdateFramework& inner) : inner(inner) {}
+        explicit RecordingFramework(UpdateFramework& framework) : inner(framework) {}
         std::unique_ptr<UpdaterController> createStandardController(bool start, UpdaterDelegate* u,
                                                                     UpdateInterfaceDelegate* i) override {
             onCreate();

@@ -53,7 +53,7 @@ TEST_P(QuitSignal, EndsTheRunThroughTheOrdinaryQuitAndTheOldHandlerComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launch, QuitSignal, ::testing::Values(SIGHUP, SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 // A private home and runtime folder for the program, on Qt's offscreen platform unless told otherwise.
 struct ProgramWorld {
@@ -149,7 +149,7 @@ TEST_P(NoDisplay, PrintsOneLineThatSaysSoAndFails) {
 
 // None set, and one that no server answers.
 INSTANTIATE_TEST_SUITE_P(Launch, NoDisplay, ::testing::Values("", ":8765"),
-                         [](const auto& info) { return *info.param ? "Unreachable" : "Unset"; });
+                         [](const auto& test) { return *test.param ? "Unreachable" : "Unset"; });
 
 TEST(NoDisplayMessage, NamesTheDisplayThatFailedBoundedOrSaysThatNoneIsSet) {
     EXPECT_TRUE(noDisplayMessage({}, {}).contains(QStringLiteral("DISPLAY")));
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                                               ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
                                           },
                                           "%1 belongs to another user", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Whether the copy that listens (or is about to listen) at `socket` answers "ok" to two reopen
 // requests of the test's own, each waiting up to 30 s. The second answer comes only after the copy

@@ -78,7 +78,7 @@ TEST_P(FilesContract, ReplacesWholeFilesAndRenamesWithoutReplacing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostAndSim, FilesContract, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Host" : "Sim"; });
+                         [](const auto& test) { return test.param ? "Host" : "Sim"; });
 
 namespace {
 

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogTextCase{"pairJustInside", QStringLiteral("abc") + clef + QStringLiteral("e"), 5,
                     QStringLiteral("abc") + clef + QStringLiteral("…(cut, 6 characters)")},
         LogTextCase{"pairsOnly", clef.repeated(4), 3, clef + QStringLiteral("…(cut, 8 characters)")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LogText, AHugeNameKeepsTheDefaultBoundAndItsLength) {
     const QString huge(1'000'000, QLatin1Char('x'));

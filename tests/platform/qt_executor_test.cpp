@@ -121,9 +121,9 @@ TEST(QtExecutor, DiscardAllDestroysPendingWorkAndSuspendedTasksWithoutRunningThe
     int ran = 0;
     ex.post([&ran, alive] { ++ran; });
     ex.scheduleAfter(std::chrono::milliseconds(1), [&ran, alive] { ++ran; });
-    TaskHandle task = spawn(ex, [](int& ran, [[maybe_unused]] std::shared_ptr<int> keep) -> Async<void> {
+    TaskHandle task = spawn(ex, [](int& runs, [[maybe_unused]] std::shared_ptr<int> keep) -> Async<void> {
         co_await sleepFor(std::chrono::seconds(60));
-        ++ran;
+        ++runs;
     }(ran, alive));
     ex.discardAll();
     EXPECT_EQ(alive.use_count(), 1);

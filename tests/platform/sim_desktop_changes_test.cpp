@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (int i = 0; i < 50; ++i)
                            d.pointer().move({double(i), 10});
                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DesktopChanges, AnUnchangedPermissionAndAGoneWatcherAreNotTold) {
     SimWorld world;

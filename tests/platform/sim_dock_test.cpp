@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  32.0f / 112.0f,
                                  true,
                                  true}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& test) {
+        std::string name = test.param.label;
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });

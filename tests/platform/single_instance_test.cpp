@@ -250,7 +250,7 @@ const UnsafeCase unsafeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(SingleInstance, UnsafePlaces, ::testing::ValuesIn(unsafeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Restores an environment variable at the end of a test.
 struct EnvironmentValue {

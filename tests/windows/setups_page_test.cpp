@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"hundredCurrent", QString(100, QLatin1Char('W')), true, QString()},
                       NameCase{"huge", QString(5'000'000, QLatin1Char('W')), true, QString()},
                       NameCase{"hugeOfZeroWidth", QString(5'000'000, QChar(0x200B)), false, QString()}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 TEST_F(SetupsPageTest, AHugeNamePaintsAndItsToolTipIsBounded) {
     w.model->renameSetup(*w.model->activeSetupID(), QString(5'000'000, QLatin1Char('n')));

@@ -13,7 +13,8 @@ constexpr int applicationIndex = -1;
 
 class SimElement final : public AXElement {
 public:
-    SimElement(std::int32_t pid, int index, int serial = 0) : pid(pid), index(index), serial(serial) {}
+    SimElement(std::int32_t processID, int childIndex, int serialNumber = 0)
+        : pid(processID), index(childIndex), serial(serialNumber) {}
     const std::int32_t pid;
     const int index;  // the child's place among the Dock's configured children; -1: the application
     const int serial; // application elements: the how-manieth created
@@ -24,7 +25,7 @@ enum class ValueKind { point = 1, size = 2, rect = 3 };
 
 class SimValue final : public AXWrappedValue {
 public:
-    SimValue(ValueKind kind, Rect data) : kind(kind), data(data) {}
+    SimValue(ValueKind valueKind, Rect value) : kind(valueKind), data(value) {}
     const ValueKind kind;
     const Rect data; // a point in x, y; a size in width, height
 };

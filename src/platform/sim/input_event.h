@@ -7,8 +7,8 @@ namespace plenthorn::sim {
 class InputEvent final : public plenthorn::Event {
 public:
     InputEvent() = default;
-    InputEvent(EventType type, Point location, Point delta = {}) : type(type), delta(delta) {
-        this->location = location;
+    InputEvent(EventType eventType, Point at, Point movement = {}) : type(eventType), delta(movement) {
+        location = at;
     }
     InputEvent(const InputEvent&) = default;
     InputEvent& operator=(const InputEvent&) = default;

@@ -54,9 +54,8 @@ int SimulatedUpdater::observerCount() const {
 
 class UpdateFramework::Controller final : public UpdaterController {
 public:
-    Controller(UpdateFramework& framework, UpdaterDelegate* updaterDelegate,
-               UpdateInterfaceDelegate* interfaceDelegate)
-        : updaterDelegate(updaterDelegate), interfaceDelegate(interfaceDelegate), m_framework(framework) {}
+    Controller(UpdateFramework& framework, UpdaterDelegate* updates, UpdateInterfaceDelegate* ui)
+        : updaterDelegate(updates), interfaceDelegate(ui), m_framework(framework) {}
     ~Controller() override {
         if (m_framework.m_live == this)
             m_framework.m_live = nullptr;
