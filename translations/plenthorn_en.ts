@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>plenthorn::SetupsPage</name>
+    <name>plenthorn::SetupsListModel</name>
     <message numerus="yes">
         <source>%n display(s)</source>
         <translation>

@@ -7,7 +7,6 @@
 #include "menubar/system_colours.h"
 #include "menubar/text_style.h"
 #include "platform/executor.h"
-#include "windows/setups_page.h"
 #include "windows/symbol_image.h"
 
 #include <QAbstractItemView>
@@ -36,7 +35,7 @@ constexpr int thumbnailsKept = 48;
 using systemColour::withOpacity;
 
 QString currentText() {
-    return SetupsPage::tr("Current");
+    return SetupsListModel::tr("Current");
 }
 
 // The accent, as close to it as reads on the badge's tint over the row.
@@ -241,7 +240,7 @@ bool SetupRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const SetupRowLayout l = layoutFor(option, index);
     QString tip;
     if (l.menuButton.contains(event->pos()))
-        tip = SetupsPage::tr("More");
+        tip = SetupsListModel::tr("More");
     else if (l.name.contains(event->pos()))
         tip = index.data(Qt::ToolTipRole).toString();
     if (tip.isEmpty()) {

@@ -2,7 +2,6 @@
 
 #include "menubar/text_style.h"
 #include "windows/relative_date.h"
-#include "windows/setups_page.h"
 
 #include <algorithm>
 #include <numeric>
@@ -12,7 +11,7 @@ namespace plenthorn {
 namespace {
 
 QString countText(qsizetype count) {
-    return SetupsPage::tr("%n display(s)", nullptr, static_cast<int>(count));
+    return SetupsListModel::tr("%n display(s)", nullptr, static_cast<int>(count));
 }
 
 // Long enough to fill any tool tip, short enough to lay out at once.
@@ -29,9 +28,9 @@ QString setupSummary(const DisplaySetup& setup) {
 
 QString setupUseLine(const DisplaySetup& setup, bool isCurrent, const QDateTime& now) {
     if (isCurrent)
-        return SetupsPage::tr("In use now");
+        return SetupsListModel::tr("In use now");
     // A clock set back since the setup was left would date it ahead of now.
-    return SetupsPage::tr("Last used %1").arg(relativeDateText(std::min(setup.lastUsedAt, now), now));
+    return SetupsListModel::tr("Last used %1").arg(relativeDateText(std::min(setup.lastUsedAt, now), now));
 }
 
 SetupsListModel::SetupsListModel(const AppModel& model, const WallClock& clock, QObject* parent)
@@ -58,7 +57,7 @@ QVariant SetupsListModel::data(const QModelIndex& index, int role) const {
         const bool current = isCurrent(index.row());
         QStringList parts{boundedText(setup.displayName(), toolTipLimit)};
         if (current)
-            parts << SetupsPage::tr("Current");
+            parts << SetupsListModel::tr("Current");
         parts << setupSummary(setup) << setupUseLine(setup, current, m_datesWrittenAt);
         return parts.join(QStringLiteral(", "));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The model's setups as a list, in the order the Setups page shows them (the active setup first,
 // then the most recently used). Rows point into the model's own list, nothing is copied; the order
-// is rebuilt, in n log n, whenever the setups or the active setup change. Main thread.
+// is rebuilt, in n log n, whenever the setups or the active setup change. Main thread. The list's
+// texts are translated in the model's own context, which the row delegate shares.
 #include "app/app_model.h"
 #include "platform/wall_clock.h"
 
