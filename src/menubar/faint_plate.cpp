@@ -1,6 +1,7 @@
 #include "menubar/faint_plate.h"
 
 #include "menubar/system_colours.h"
+#include "menubar/text_style.h"
 
 #include <QPainter>
 

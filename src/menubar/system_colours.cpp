@@ -1,7 +1,5 @@
 #include "menubar/system_colours.h"
 
-#include "menubar/text_style.h"
-
 #include <QWidget>
 
 #include <algorithm>
@@ -16,14 +14,6 @@ QColor accent(const QWidget& widget) {
 QColor withOpacity(QColor colour, double opacity) {
     colour.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0) * colour.alphaF()));
     return colour;
-}
-
-QColor primary(const QWidget& widget, double opacity) {
-    return withOpacity(textColour(widget.palette(), TextColour::primary), opacity);
-}
-
-QColor secondary(const QWidget& widget, double opacity) {
-    return withOpacity(textColour(widget.palette(), TextColour::secondary), opacity);
 }
 
 QColor mixed(const QColor& a, const QColor& b, double t) {

@@ -34,9 +34,6 @@ QColor withOpacity(QColor colour, double opacity);
 
 // The accent colour: the palette's highlight here.
 QColor accent(const QWidget& widget);
-// The primary / secondary text colours at an opacity.
-QColor primary(const QWidget& widget, double opacity = 1);
-QColor secondary(const QWidget& widget, double opacity = 1);
 // The contrast ratio of two opaque colours, 1 to 21, as the accessibility guidelines measure it.
 double contrastRatio(const QColor& a, const QColor& b);
 // `over` (with its opacity) painted on the opaque `under`.

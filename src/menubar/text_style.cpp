@@ -308,4 +308,12 @@ void ElidedLabel::updateToolTip() {
     setToolTip(isElided() ? plainToolTip(text()) : QString());
 }
 
+QColor systemColour::primary(const QWidget& widget, double opacity) {
+    return withOpacity(textColour(widget.palette(), TextColour::primary), opacity);
+}
+
+QColor systemColour::secondary(const QWidget& widget, double opacity) {
+    return withOpacity(textColour(widget.palette(), TextColour::secondary), opacity);
+}
+
 } // namespace plenthorn

@@ -92,4 +92,12 @@ private:
     void updateToolTip();
 };
 
+namespace systemColour {
+
+// The primary / secondary text colours at an opacity.
+QColor primary(const QWidget& widget, double opacity = 1);
+QColor secondary(const QWidget& widget, double opacity = 1);
+
+} // namespace systemColour
+
 } // namespace plenthorn

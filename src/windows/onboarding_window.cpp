@@ -4,6 +4,7 @@
 #include "menubar/motion.h"
 #include "menubar/notice_card.h"
 #include "menubar/system_colours.h"
+#include "menubar/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/welcome_steps.h"
 
