@@ -3,9 +3,9 @@
 #include "entry/display_guard.h"
 #include "entry/plenthorn_app.h"
 #include "entry/quit_on_signals.h"
-#include "menubar/control_style.h"
 #include "platform/host/qt_executor.h"
 #include "platform/host/single_instance.h"
+#include "ui/control_style.h"
 #include "windows/translations.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "menubar/app_status_icon.h"
 
-#include "menubar/animation_ticker.h"
 #include "menubar/dock_logo_painter.h"
-#include "menubar/hidden_from_accessibility.h"
 #include "menubar/image_effects.h"
-#include "menubar/soft_shadow.h"
-#include "menubar/system_colours.h"
+#include "ui/animation_ticker.h"
+#include "ui/hidden_from_accessibility.h"
+#include "ui/soft_shadow.h"
+#include "ui/system_colours.h"
 
 #include <QPainter>
 

@@ -3,8 +3,8 @@
 // the Dock is held or moving, grey and 72 % opaque otherwise, and a badge for the statuses that need
 // the user's attention. Pure state over a clock given by the caller; AppStatusIcon paints it.
 #include "app/tholm_status.h"
-#include "menubar/badge_symbol.h"
-#include "menubar/motion.h"
+#include "ui/badge_symbol.h"
+#include "ui/motion.h"
 
 #include <optional>
 #include <vector>

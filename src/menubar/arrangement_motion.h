@@ -5,7 +5,7 @@
 // fades in over the one before. Values set without animation jump (the view does that while it is
 // not shown).
 #include "menubar/display_tile.h"
-#include "menubar/motion.h"
+#include "ui/motion.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "menubar/display_arrangement_view.h"
 
 #include "engine/wallpapers.h"
-#include "menubar/animation_ticker.h"
-#include "menubar/control_style.h"
 #include "menubar/dock_contents.h"
 #include "platform/executor.h"
+#include "ui/animation_ticker.h"
+#include "ui/control_style.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

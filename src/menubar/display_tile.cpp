@@ -2,10 +2,10 @@
 
 #include "menubar/image_effects.h"
 #include "menubar/inner_stroke.h"
-#include "menubar/soft_shadow.h"
-#include "menubar/system_colours.h"
 #include "menubar/tile_label.h"
 #include "menubar/wallpaper_fill.h"
+#include "ui/soft_shadow.h"
+#include "ui/system_colours.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -5,9 +5,9 @@
 // animations (as pure functions of time on the executor's clock); DockLogoView paints it.
 // Design space: 1024 × 1024 units, origin top-left, y down; one unit is size / 1024 points.
 #include "engine/dock_style.h"
-#include "menubar/motion.h"
 #include "platform/lifetime.h"
 #include "platform/task.h"
+#include "ui/motion.h"
 
 #include <QObject>
 #include <QPainterPath>

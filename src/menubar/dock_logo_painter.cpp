@@ -1,8 +1,8 @@
 #include "menubar/dock_logo_painter.h"
 
-#include "menubar/display_p3.h"
 #include "menubar/inner_stroke.h"
-#include "menubar/soft_shadow.h"
+#include "ui/display_p3.h"
+#include "ui/soft_shadow.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

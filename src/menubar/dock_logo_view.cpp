@@ -1,7 +1,7 @@
 #include "menubar/dock_logo_view.h"
 
-#include "menubar/animation_ticker.h"
 #include "menubar/dock_logo_painter.h"
+#include "ui/animation_ticker.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "menubar/dock_preview.h"
 
 #include "menubar/image_effects.h"
-#include "menubar/soft_shadow.h"
+#include "ui/soft_shadow.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,11 +1,11 @@
 #include "menubar/edge_picker.h"
 
-#include "menubar/animation_ticker.h"
-#include "menubar/control_style.h"
 #include "menubar/inner_stroke.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
 #include "platform/executor.h"
+#include "ui/animation_ticker.h"
+#include "ui/control_style.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // onSelect; the selection changes only when the caller passes a new one back in. A new selection or
 // new available edges ease in and out over 0.18 s while the picker is shown.
 #include "engine/dock_style.h"
-#include "menubar/motion.h"
 #include "platform/executor.h"
+#include "ui/motion.h"
 
 #include <QAbstractButton>
 #include <QWidget>

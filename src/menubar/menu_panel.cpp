@@ -8,13 +8,13 @@
 #include "menubar/display_arrangement_view.h"
 #include "menubar/dock_contents.h"
 #include "menubar/edge_picker.h"
-#include "menubar/faint_plate.h"
 #include "menubar/menu_row_button.h"
-#include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
-#include "menubar/symbol_tile.h"
-#include "menubar/text_style.h"
 #include "menubar/update_banner.h"
+#include "ui/faint_plate.h"
+#include "ui/notice_card.h"
+#include "ui/symbol_tile.h"
+#include "ui/text_style.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "menubar/menu_row_button.h"
 
-#include "menubar/control_style.h"
-#include "menubar/system_colours.h"
-#include "menubar/system_symbol.h"
-#include "menubar/text_style.h"
+#include "ui/control_style.h"
+#include "ui/system_colours.h"
+#include "ui/system_symbol.h"
+#include "ui/text_style.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "menubar/tile_label.h"
 
-#include "menubar/soft_shadow.h"
+#include "ui/soft_shadow.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 #include "menubar/update_banner.h"
 
-#include "menubar/notice_card.h"
-#include "menubar/symbol_tile.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/notice_card.h"
+#include "ui/symbol_tile.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

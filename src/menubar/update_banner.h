@@ -1,8 +1,8 @@
 #pragma once
 // The panel's note about a found or downloaded update, with a button that runs the update check.
 #include "app/updater.h"
-#include "menubar/text_style.h"
 #include "platform/application.h"
+#include "ui/text_style.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
-#include "menubar/literal_title.h"
-#include "menubar/notice_card.h"
+#include "ui/literal_title.h"
+#include "ui/notice_card.h"
 #include "windows/form_parts.h"
 
 #include <QHBoxLayout>

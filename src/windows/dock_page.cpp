@@ -4,7 +4,7 @@
 #include "menubar/app_status_icon.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/edge_picker.h"
-#include "menubar/notice_card.h"
+#include "ui/notice_card.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "windows/form_parts.h"
 
-#include "menubar/notice_card.h"
-#include "menubar/system_colours.h"
+#include "ui/notice_card.h"
+#include "ui/system_colours.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the settings pages' grouped forms: a section (optional header, rounded group, optional
-// footer), labelled rows, switches with a second line. Text styles are menubar/text_style.h.
-#include "menubar/text_style.h"
+// footer), labelled rows, switches with a second line. Text styles are ui/text_style.h.
+#include "ui/text_style.h"
 
 #include <QCheckBox>
 #include <QIcon>

@@ -3,9 +3,9 @@
 #include "app/system_actions.h"
 
 #include "app/system_helpers.h"
-#include "menubar/literal_title.h"
-#include "menubar/notice_card.h"
-#include "menubar/system_colours.h"
+#include "ui/literal_title.h"
+#include "ui/notice_card.h"
+#include "ui/system_colours.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 

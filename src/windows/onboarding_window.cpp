@@ -1,10 +1,10 @@
 #include "windows/onboarding_window.h"
 
-#include "menubar/animation_ticker.h"
-#include "menubar/motion.h"
-#include "menubar/notice_card.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/animation_ticker.h"
+#include "ui/motion.h"
+#include "ui/notice_card.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/welcome_steps.h"
 

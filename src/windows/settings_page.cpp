@@ -1,6 +1,6 @@
 #include "windows/settings_page.h"
 
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
 #include <QCoreApplication>
 

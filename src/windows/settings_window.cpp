@@ -1,10 +1,10 @@
 #include "windows/settings_window.h"
 
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
-#include "menubar/notice_card.h"
 #include "menubar/refresh_on_show.h"
-#include "menubar/symbol_tile.h"
+#include "ui/notice_card.h"
+#include "ui/symbol_tile.h"
 #include "windows/about_page.h"
 #include "windows/dock_page.h"
 #include "windows/form_parts.h"

@@ -1,6 +1,6 @@
 #include "windows/setups_list_model.h"
 
-#include "menubar/text_style.h"
+#include "ui/text_style.h"
 #include "windows/relative_date.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "windows/setups_page.h"
 
-#include "menubar/control_style.h"
-#include "menubar/literal_title.h"
-#include "menubar/notice_card.h"
-#include "menubar/text_style.h"
+#include "ui/control_style.h"
+#include "ui/literal_title.h"
+#include "ui/notice_card.h"
+#include "ui/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/relative_date.h"
 #include "windows/setup_row_delegate.h"

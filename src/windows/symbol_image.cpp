@@ -1,6 +1,6 @@
 #include "windows/symbol_image.h"
 
-#include "menubar/system_symbol.h"
+#include "ui/system_symbol.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "windows/unsaved_quit_dialog.h"
 
-#include "menubar/notice_card.h"
-#include "menubar/text_style.h"
+#include "ui/notice_card.h"
+#include "ui/text_style.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "windows/welcome_parts.h"
 
-#include "menubar/animation_ticker.h"
-#include "menubar/hidden_from_accessibility.h"
 #include "menubar/menu_bar_label.h"
-#include "menubar/motion.h"
-#include "menubar/soft_shadow.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/animation_ticker.h"
+#include "ui/hidden_from_accessibility.h"
+#include "ui/motion.h"
+#include "ui/soft_shadow.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>

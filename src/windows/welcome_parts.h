@@ -1,10 +1,10 @@
 #pragma once
 // The building blocks of the welcome window's steps: symbols coloured from the palette when painted
 // (so a theme switch reaches them), the tinted step icon, the "done" badge, the checklist row, the
-// step dots and the miniature menu bar. Texts use the roles of menubar/text_style.h.
+// step dots and the miniature menu bar. Texts use the roles of ui/text_style.h.
 #include "engine/dock_style.h"
-#include "menubar/motion.h"
 #include "platform/executor.h"
+#include "ui/motion.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -3,10 +3,10 @@
 #include "app/system_actions.h"
 
 #include "app/system_helpers.h"
-#include "menubar/faint_plate.h"
-#include "menubar/literal_title.h"
-#include "menubar/notice_card.h"
-#include "menubar/system_colours.h"
+#include "ui/faint_plate.h"
+#include "ui/literal_title.h"
+#include "ui/notice_card.h"
+#include "ui/system_colours.h"
 #include "windows/form_parts.h"
 #include "windows/symbol_image.h"
 

@@ -2,7 +2,7 @@
 // QApplication, the program's control style and a small screen for the view tests (widgets need
 // one), else with a QGuiApplication.
 #ifdef PLENTHORN_TEST_WIDGETS
-#include "menubar/control_style.h"
+#include "ui/control_style.h"
 
 #include <QApplication>
 using TestApplication = QApplication;

@@ -3,8 +3,8 @@
 #include "common/appearance_scope.h"
 #include "common/render_output.h"
 #include "menubar/menu_bar_label.h"
-#include "menubar/system_colours.h"
 #include "support/memory_user_defaults.h"
+#include "ui/system_colours.h"
 
 #include <QApplication>
 #include <QLineF>

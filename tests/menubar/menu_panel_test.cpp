@@ -9,9 +9,9 @@
 #include "menubar/edge_picker.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
-#include "menubar/notice_card.h"
 #include "menubar/update_banner.h"
 #include "support/memory_user_defaults.h"
+#include "ui/notice_card.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "menubar/notice_card.h"
+#include "ui/notice_card.h"
 #include "window_fixture.h"
 #include "windows/about_page.h"
 #include "windows/form_parts.h"

@@ -3,7 +3,7 @@
 #include "menubar/app_status_icon.h"
 #include "menubar/display_arrangement_view.h"
 #include "menubar/edge_picker.h"
-#include "menubar/notice_card.h"
+#include "ui/notice_card.h"
 #include "window_fixture.h"
 #include "windows/dock_page.h"
 

@@ -2,7 +2,7 @@
 // that fits the smallest screen in both themes, answered with the keyboard alone.
 #include "common/appearance_scope.h"
 #include "common/render_output.h"
-#include "menubar/notice_card.h"
+#include "ui/notice_card.h"
 #include "view_check.h"
 #include "windows/unsaved_quit_dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "menubar/display_arrangement_view.h"
 #include "menubar/edge_picker.h"
-#include "menubar/text_style.h"
+#include "ui/text_style.h"
 #include "windows/screen_fit.h"
 #include "windows/setup_row_delegate.h"
 #include "windows/setups_list_model.h"

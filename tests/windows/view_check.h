@@ -4,7 +4,7 @@
 // what is painted behind it (labels, list rows, the Setups page's painted rows and push buttons on
 // their own fill); the window lies on its screen, clear of what it must not cover; controls have
 // outlines that read and show their focus.
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "menubar/hidden_from_accessibility.h"
+#include "ui/hidden_from_accessibility.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

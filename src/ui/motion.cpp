@@ -1,4 +1,4 @@
-#include "menubar/motion.h"
+#include "ui/motion.h"
 
 #include <QEasingCurve>
 #include <QPointF>

@@ -1,12 +1,12 @@
-#include "menubar/notice_card.h"
+#include "ui/notice_card.h"
 
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
-#include "menubar/control_style.h"
-#include "menubar/literal_title.h"
-#include "menubar/symbol_tile.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/control_style.h"
+#include "ui/literal_title.h"
+#include "ui/symbol_tile.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 
 #include <QCoreApplication>
 #include <QEvent>

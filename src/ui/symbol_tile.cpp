@@ -1,7 +1,7 @@
-#include "menubar/symbol_tile.h"
+#include "ui/symbol_tile.h"
 
-#include "menubar/system_colours.h"
-#include "menubar/system_symbol.h"
+#include "ui/system_colours.h"
+#include "ui/system_symbol.h"
 
 #include <QIcon>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "menubar/display_p3.h"
+#include "ui/display_p3.h"
 
 #include <QColorSpace>
 #include <QColorTransform>

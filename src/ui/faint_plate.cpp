@@ -1,7 +1,7 @@
-#include "menubar/faint_plate.h"
+#include "ui/faint_plate.h"
 
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A white symbol centred on a rounded tile filled with a soft gradient of one colour: the icon of a
 // notice card and of each settings sidebar row (SidebarIcon, 18 × 18 points).
-#include "menubar/text_style.h"
+#include "ui/text_style.h"
 
 #include <QColor>
 #include <QWidget>

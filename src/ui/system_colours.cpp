@@ -1,4 +1,4 @@
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "menubar/animation_ticker.h"
+#include "ui/animation_ticker.h"
 
 #include <QWidget>
 

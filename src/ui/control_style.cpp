@@ -1,6 +1,6 @@
-#include "menubar/control_style.h"
+#include "ui/control_style.h"
 
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "menubar/badge_symbol.h"
+#include "ui/badge_symbol.h"
 
 #include <QTransform>
 

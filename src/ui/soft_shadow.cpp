@@ -1,4 +1,4 @@
-#include "menubar/soft_shadow.h"
+#include "ui/soft_shadow.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // The text styles: outside text bounded before it is measured, one-line labels that elide with the
 // whole text as a plain tooltip, and text colours that follow the palette when the theme changes.
 #include "common/appearance_scope.h"
-#include "menubar/system_colours.h"
-#include "menubar/text_style.h"
+#include "ui/system_colours.h"
+#include "ui/text_style.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

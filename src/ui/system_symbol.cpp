@@ -1,6 +1,6 @@
-#include "menubar/system_symbol.h"
+#include "ui/system_symbol.h"
 
-#include "menubar/badge_symbol.h"
+#include "ui/badge_symbol.h"
 
 #include <QHash>
 #include <QPainterPathStroker>

@@ -1,6 +1,6 @@
-#include "menubar/text_style.h"
+#include "ui/text_style.h"
 
-#include "menubar/system_colours.h"
+#include "ui/system_colours.h"
 
 #include <QApplication>
 #include <QEvent>
