@@ -6,11 +6,15 @@ namespace {
 
 class SimEventSource final : public EventSource {
 public:
-    explicit SimEventSource(std::shared_ptr<int> live) : m_live(std::move(live)) { ++*m_live; }
+    SimEventSource(std::shared_ptr<int> live, std::uint64_t serial)
+        : number(serial), m_live(std::move(live)) {
+        ++*m_live;
+    }
     ~SimEventSource() override { --*m_live; }
     SimEventSource(const SimEventSource&) = delete;
     SimEventSource& operator=(const SimEventSource&) = delete;
 
+    const std::uint64_t number;
     double suppressionInterval = PointerEvents::defaultSuppressionInterval;
 
 private:
@@ -37,7 +41,7 @@ EventSourceRef PointerEvents::createEventSource(EventSourceState) {
     if (m_sourceFails)
         return nullptr;
     ++m_sourcesCreated;
-    auto source = std::make_shared<SimEventSource>(m_liveSources);
+    auto source = std::make_shared<SimEventSource>(m_liveSources, std::uint64_t(m_sourcesCreated));
     m_lastSource = source;
     return source;
 }
@@ -70,6 +74,8 @@ EventRef PointerEvents::createMouseEvent(const EventSourceRef& source, EventType
         return nullptr;
     auto event = std::make_shared<InputEvent>(type, location);
     event->hasSource = source != nullptr;
+    if (const auto* s = dynamic_cast<const SimEventSource*>(source.get()))
+        event->source = s->number;
     return event;
 }
 
@@ -84,6 +90,8 @@ void PointerEvents::setIntegerValueField(Event& event, EventField field, std::in
 void PointerEvents::post(TapLocation location, const Event& event) {
     InputEvent copy = static_cast<const InputEvent&>(event);
     m_posted.push_back({copy.type, copy.location, copy.delta, location, copy.hasSource, m_clock.now()});
+    if (m_postObserver)
+        m_postObserver(m_posted.back(), copy.source);
     m_pointer.deliver(copy);
 }
 

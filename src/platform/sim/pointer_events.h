@@ -6,6 +6,7 @@
 #include "platform/pointer_events.h"
 #include "platform/sim/pointer.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,11 @@ public:
 
     // Observation.
     const std::vector<PostedEvent>& posted() const { return m_posted; }
+    // Called with each event as it is posted, before any tap sees it, and the number of the source
+    // that posted it (one per source created, from 1; 0 for none); one observer.
+    void setPostObserver(std::function<void(const PostedEvent&, std::uint64_t source)> observer) {
+        m_postObserver = std::move(observer);
+    }
     void clearPosted() { m_posted.clear(); }
     int sourcesCreated() const { return m_sourcesCreated; }
     // Sources not yet released by their holders.
@@ -67,6 +73,7 @@ private:
     bool m_locationFails = false;
     bool m_mouseEventFails = false;
     std::vector<PostedEvent> m_posted;
+    std::function<void(const PostedEvent&, std::uint64_t source)> m_postObserver;
     int m_sourcesCreated = 0;
     std::shared_ptr<int> m_liveSources = std::make_shared<int>(0);
     std::weak_ptr<EventSource> m_lastSource;
