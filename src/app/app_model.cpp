@@ -193,7 +193,7 @@ void AppModel::setLoginItemError(std::optional<QString> v) {
     assign(this, m_loginItemError, std::move(v), &AppModel::loginItemErrorChanged);
 }
 void AppModel::setNeedsOnboarding(bool v) {
-    assign(this, m_needsOnboarding, v, &AppModel::needsOnboardingChanged);
+    m_needsOnboarding = v;
 }
 
 } // namespace plenthorn

@@ -152,7 +152,6 @@ Q_SIGNALS:
     void isTholmEnabledChanged();
     void remembersDockStyleChanged();
     void appearanceChanged();
-    void needsOnboardingChanged();
     void unsavedChanged();
 
 private:

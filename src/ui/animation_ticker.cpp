@@ -23,10 +23,7 @@ void AnimationTicker::kick() {
 
 void AnimationTicker::tick() {
     // Also paints the settled frame once the animation ends.
-    if (m_frameRect)
-        m_target->update(m_frameRect());
-    else
-        m_target->update();
+    m_target->update();
     if (!m_isAnimating())
         m_timer.stop();
 }

@@ -134,7 +134,6 @@ DoneBadge::Look DoneBadge::lookAt(Instant t) const {
 }
 
 void DoneBadge::setPresent(bool present, bool animated) {
-    m_present = present;
     m_executor.cancelTimer(std::exchange(m_hideTimer, 0));
     if (!animated) {
         m_presence = Tween::at(present ? 1 : 0);

@@ -52,12 +52,10 @@ public:
     DoneBadge(Executor& executor, const QString& title, QWidget* parent = nullptr);
     // Shown while present; `animated` runs the transition from the look at hand.
     void setPresent(bool present, bool animated);
-    bool isPresent() const { return m_present; }
     Look lookAt(Instant t) const;
 
 private:
     Executor& m_executor;
-    bool m_present = true;
     Tween m_presence = Tween::at(1);
     AnimationTicker* m_ticker;
     Executor::TimerId m_hideTimer = 0;

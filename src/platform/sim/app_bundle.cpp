@@ -13,9 +13,4 @@ void AppBundle::setInfoValue(const QString& key, const QVariant& value) {
     m_info->insert(key, value);
 }
 
-void AppBundle::removeInfoValue(const QString& key) {
-    if (m_info)
-        m_info->remove(key);
-}
-
 } // namespace plenthorn::sim

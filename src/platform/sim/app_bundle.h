@@ -12,7 +12,6 @@ public:
 
     void setInfoDictionary(std::optional<QVariantMap> info) { m_info = std::move(info); }
     void setInfoValue(const QString& key, const QVariant& value);
-    void removeInfoValue(const QString& key);
 
 private:
     std::optional<QVariantMap> m_info;

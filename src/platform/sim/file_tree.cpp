@@ -38,11 +38,6 @@ std::optional<QImage> FileTree::thumbnail(const QUrl& fileURL, int maxPixelSize)
     return image.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-void FileTree::setHome(const QString& path) {
-    std::lock_guard lock(m_mutex);
-    m_home = path;
-}
-
 void FileTree::addFolder(const QString& path) {
     std::lock_guard lock(m_mutex);
     m_entries.insert(path, Entry{true, std::nullopt});

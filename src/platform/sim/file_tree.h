@@ -18,7 +18,6 @@ public:
     QString homeDirectory() const override;
     std::optional<QImage> thumbnail(const QUrl& fileURL, int maxPixelSize) const override;
 
-    void setHome(const QString& path);
     // Parent folders exist implicitly.
     void addFolder(const QString& path);
     void addPicture(const QString& path, const QImage& image);
