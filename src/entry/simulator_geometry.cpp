@@ -43,12 +43,12 @@ Point pointerLocation(Point wanted, const std::vector<Rect>& displays) {
     for (const Rect& r : displays) {
         if (r.contains(wanted))
             return wanted;
-        const Point held{std::clamp(wanted.x, r.minX(), r.maxX() - 1),
-                         std::clamp(wanted.y, r.minY(), r.maxY() - 1)};
-        const double distance = std::hypot(held.x - wanted.x, held.y - wanted.y);
+        const Point clamped{std::clamp(wanted.x, r.minX(), r.maxX() - 1),
+                            std::clamp(wanted.y, r.minY(), r.maxY() - 1)};
+        const double distance = std::hypot(clamped.x - wanted.x, clamped.y - wanted.y);
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = held;
+            best = clamped;
         }
     }
     return best;
