@@ -25,10 +25,9 @@ constexpr std::uint32_t scenariosPerBlock = 750;
 #endif
 constexpr std::uint32_t blocks = 4; // run side by side
 
-// Seeds that still break an invariant through faults not mended yet: a new display combination met
-// at a launch while the Dock is down (50, 2105), and a restart of a kept Dock, after the permission
-// was taken, left with the temporary auto-hide by a second restart (544, 1996).
-const std::set<std::uint32_t> knownFailing = {50, 544, 1996, 2105};
+// Seeds that still break an invariant through a fault not mended yet: a new display combination met
+// at a launch while the Dock is down takes the model's default style (50, 2105).
+const std::set<std::uint32_t> knownFailing = {50, 2105};
 
 QString report(const std::vector<ScenarioEvent>& events, const std::vector<QString>& failures) {
     QString all;
