@@ -98,7 +98,7 @@ void drawOnPixels(QPainter& p, DockEdge edge, bool active) {
 class TrayIconEngine final : public QIconEngine {
 public:
     TrayIconEngine(DockEdge edge, bool active, bool update, QColor tint)
-        : m_edge(edge), m_active(active), m_update(update), m_tint(std::move(tint)) {}
+        : m_edge(edge), m_active(active), m_update(update), m_tint(tint) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;

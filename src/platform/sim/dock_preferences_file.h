@@ -16,7 +16,7 @@ namespace plenthorn::sim {
 
 inline const QString dockPreferencesFileName = QStringLiteral("SimulatedDock.json");
 // A larger file is not the Dock's: it is not read.
-inline constexpr qsizetype dockPreferencesFileLimit = 16 * 1024;
+inline constexpr qsizetype dockPreferencesFileLimit = qsizetype{16} * 1024;
 
 // The kept keys of the Dock's domain, as the file holds them.
 QByteArray encodeDockPreferences(const PreferenceStore::Values& dock);
