@@ -6,6 +6,7 @@
 // iteration); the ratio to the baseline is printed to show what the setups add.
 #include "app/app_model.h"
 #include "engine/setups_codec.h"
+#include "many_setups.h"
 #include "platform/host/thread_pool_background.h"
 #include "platform/sim/desktop.h"
 #include "support/capturing_log_sink.h"
@@ -22,28 +23,6 @@
 using namespace plenthorn;
 
 namespace {
-
-std::vector<DisplaySetup> manySetups(int count) {
-    std::vector<DisplaySetup> setups;
-    const QDateTime start(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
-    for (int i = 0; i < count; ++i) {
-        std::vector<DisplaySnapshot> displays;
-        for (int d = 0; d < 2; ++d) {
-            DisplaySnapshot s;
-            s.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-            s.name = QStringLiteral("Display %1-%2").arg(i).arg(d);
-            s.frame = Rect{d * 1920.0, 0, 1920, 1080};
-            s.isMain = d == 0;
-            displays.push_back(s);
-        }
-        const std::optional<QString> name =
-            i % 2 ? std::optional(QStringLiteral("Setup %1").arg(i)) : std::nullopt;
-        setups.push_back(DisplaySetup{QUuid::createUuid(), DisplaySetup::signatureOf(displays), name,
-                                      displays, displays[1].uuid, DockStyle{}, start.addSecs(i),
-                                      start.addSecs(60 * i)});
-    }
-    return setups;
-}
 
 // A started model on a simulated desktop of two displays, its setups file holding `count` setups.
 struct World {
@@ -62,7 +41,7 @@ struct World {
         attach(2, {1920, 0, 1920, 1080});
         executor.runUntilIdle();
         const SetupStore store(desktop.files(), desktop.wallClock(), log);
-        desktop.files().put(*store.url(), encodeSetups(manySetups(count)).bytes);
+        desktop.files().put(*store.url(), encodeSetups(bench::manySetups(count)).bytes);
         dockSystem = std::make_unique<DockSystem>(platform());
         wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
                                                   desktop.fileTree());

@@ -2,6 +2,7 @@
 // once. Goals: 10,000 setups within 3x the time of 10, and a few kilobytes of heap per setup at most.
 #include "baseline_ratio.h"
 #include "engine/setups_codec.h"
+#include "many_setups.h"
 #include "menubar/dock_contents.h"
 #include "platform/sim/desktop.h"
 #include "platform/user_defaults.h"
@@ -27,28 +28,6 @@ namespace {
 double heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-std::vector<DisplaySetup> manySetups(int count) {
-    std::vector<DisplaySetup> setups;
-    const QDateTime start(QDate(2024, 1, 1), QTime(9, 0), Qt::UTC);
-    for (int i = 0; i < count; ++i) {
-        std::vector<DisplaySnapshot> displays;
-        for (int d = 0; d < 2; ++d) {
-            DisplaySnapshot s;
-            s.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-            s.name = QStringLiteral("Display %1-%2").arg(i).arg(d);
-            s.frame = Rect{d * 1920.0, 0, 1920, 1080};
-            s.isMain = d == 0;
-            displays.push_back(s);
-        }
-        const std::optional<QString> name =
-            i % 2 ? std::optional(QStringLiteral("Setup %1").arg(i)) : std::nullopt;
-        setups.push_back(DisplaySetup{QUuid::createUuid(), DisplaySetup::signatureOf(displays), name,
-                                      displays, displays[1].uuid, DockStyle{}, start.addSecs(i),
-                                      start.addSecs(60 * i)});
-    }
-    return setups;
 }
 
 // A started model on a simulated desktop of two displays, its setups file holding `count` setups.
@@ -95,7 +74,7 @@ World::World(int count) {
     attach(2, {1920, 0, 1920, 1080});
     executor.runUntilIdle();
     const SetupStore store(desktop.files(), desktop.wallClock(), log);
-    desktop.files().put(*store.url(), encodeSetups(manySetups(count)).bytes);
+    desktop.files().put(*store.url(), encodeSetups(bench::manySetups(count)).bytes);
     dockSystem = std::make_unique<DockSystem>(platform());
     wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
                                               desktop.fileTree());
