@@ -75,7 +75,8 @@ World::World(int count) {
     executor.runUntilIdle();
     const SetupStore store(desktop.files(), desktop.wallClock(), log);
     desktop.files().put(*store.url(), encodeSetups(bench::manySetups(count)).bytes);
-    dockSystem = std::make_unique<DockSystem>(platform());
+    dockSystem = std::make_unique<DockSystem>(desktop.preferences(), desktop.libraries(),
+                                              desktop.runningApplications(), log);
     wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
                                               desktop.fileTree());
     model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),

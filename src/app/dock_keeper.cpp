@@ -9,6 +9,10 @@ namespace {
 using State = DockKeeperState;
 constexpr Duration pollStep = seconds(0.05);
 
+DockMoverServices moverServices(const Platform& p) {
+    return {p.pointerEvents, p.cursor, p.displays, p.screens, p.accessibility, p.loader, p.log};
+}
+
 bool isMovingState(State state) {
     return state == State::moving || state == State::changingEdge || state == State::hidingForEdge ||
            state == State::forcing;
@@ -19,7 +23,7 @@ DockKeeper::DockKeeper(AppModel& model, const AppModelServices& services)
     : m_model(model), m_dockSystem(services.dockSystem), m_accessibility(services.platform.accessibility),
       m_screens(services.platform.screens), m_main(services.platform.main),
       m_log(services.platform.log, QStringLiteral("AppModel")),
-      m_mover(services.platform, services.dockSystem, services.moverContext) {}
+      m_mover(moverServices(services.platform), services.dockSystem, services.moverContext) {}
 
 bool DockKeeper::isMoving() const {
     return isMovingState(m_state);

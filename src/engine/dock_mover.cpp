@@ -159,10 +159,10 @@ private:
     bool m_ended = false;
 };
 
-DockMover::DockMover(const Platform& platform, DockSystem& dockSystem, DockMoverContext& context)
-    : m_accessibility(platform.accessibility), m_dockSystem(dockSystem), m_screens(platform.screens),
-      m_displays(platform.displays), m_events(platform.pointerEvents), m_cursor(platform.cursor),
-      m_loader(platform.loader), m_context(context), m_log(platform.log, QStringLiteral("DockMover")) {}
+DockMover::DockMover(const DockMoverServices& services, DockSystem& dockSystem, DockMoverContext& context)
+    : m_accessibility(services.accessibility), m_dockSystem(dockSystem), m_screens(services.screens),
+      m_displays(services.displays), m_events(services.events), m_cursor(services.cursor),
+      m_loader(services.loader), m_context(context), m_log(services.log, QStringLiteral("DockMover")) {}
 
 Async<bool> DockMover::move(DisplayInfo target, std::vector<DisplayInfo> displays, DockEdge edge,
                             bool force) {

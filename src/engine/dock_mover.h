@@ -10,7 +10,6 @@
 #include "platform/displays.h"
 #include "platform/dynamic_loader.h"
 #include "platform/log.h"
-#include "platform/platform.h"
 #include "platform/pointer_events.h"
 #include "platform/screens.h"
 #include "platform/task.h"
@@ -29,9 +28,21 @@ struct DockMoverContext {
     void reset() { *this = DockMoverContext{}; }
 };
 
+// The platform services a move uses: the pointer and cursor it drives, where it looks for the Dock,
+// the window server's library for hiding the cursor, and the log.
+struct DockMoverServices {
+    PointerEvents& events;
+    Cursor& cursor;
+    Displays& displays;
+    Screens& screens;
+    Accessibility& accessibility;
+    DynamicLoader& loader;
+    LogSink& log;
+};
+
 class DockMover {
 public:
-    DockMover(const Platform& platform, DockSystem& dockSystem, DockMoverContext& context);
+    DockMover(const DockMoverServices& services, DockSystem& dockSystem, DockMoverContext& context);
     DockMover(const DockMover&) = delete;
     DockMover& operator=(const DockMover&) = delete;
 

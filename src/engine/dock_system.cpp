@@ -68,9 +68,6 @@ DockSystem::DockSystem(PreferenceDomains& preferences, DynamicLoader& loader, Ru
                        LogSink& log)
     : m_preferences(preferences), m_loader(loader), m_apps(apps), m_log(log, QStringLiteral("DockSystem")) {}
 
-DockSystem::DockSystem(const Platform& platform)
-    : DockSystem(platform.preferences, platform.loader, platform.runningApplications, platform.log) {}
-
 const CoreDockFunctions& DockSystem::coreDock() {
     std::call_once(m_loadOnce, [this] { loadCoreDock(); });
     return m_coreDock;

@@ -7,7 +7,6 @@
 #include "engine/dock_style.h"
 #include "platform/dynamic_loader.h"
 #include "platform/log.h"
-#include "platform/platform.h"
 #include "platform/preference_domains.h"
 #include "platform/running_applications.h"
 
@@ -40,7 +39,6 @@ class DockSystem {
 public:
     DockSystem(PreferenceDomains& preferences, DynamicLoader& loader, RunningApplications& apps,
                LogSink& log);
-    explicit DockSystem(const Platform& platform);
 
     // The corners whose hot-corner action is set.
     ScreenCornerSet hotCorners();

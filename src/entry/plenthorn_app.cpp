@@ -21,7 +21,8 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
     attachDisplays(displayCount);
     m_desktop.reduceMotion().setOn(m_hostReduceMotion.shouldReduceMotion());
     const Platform services = platform();
-    m_dockSystem = std::make_unique<DockSystem>(services);
+    m_dockSystem = std::make_unique<DockSystem>(services.preferences, services.loader,
+                                                services.runningApplications, services.log);
     m_wallpapers = std::make_unique<Wallpapers>(m_executor, *m_background, m_desktop.screens(), m_fileLookup,
                                                 m_thumbnails);
     m_model = std::make_unique<AppModel>(

@@ -3,7 +3,7 @@
 // on the left), the Dock running on the main display's bottom edge.
 #include "app/app_model.h"
 #include "app/app_model_peer.h"
-#include "common/sim_fixture.h"
+#include "common/sim_dock_system.h"
 #include "support/memory_user_defaults.h"
 
 #include <memory>
@@ -20,7 +20,7 @@ namespace plenthorn::testing {
 struct ModelWorld : SimWorld {
     MemoryUserDefaults defaults;
     DockMoverContext moverContext;
-    DockSystem dockSystem{platform()};
+    DockSystem dockSystem{dockSystemOn(*this)};
     Wallpapers wallpapers{executor, background, desktop.screens(), desktop.fileTree(), desktop.fileTree()};
     std::unique_ptr<AppModel> model;
     // Where the model's own background work (the setups file) runs: inline unless a test holds it.

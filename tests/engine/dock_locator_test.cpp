@@ -108,7 +108,7 @@ TEST_F(DockLocatorTest, FrameOfTheListElementOrNone) {
         SCOPED_TRACE(c.name);
         SimWorld fresh;
         attachDisplays(fresh, {{1, {0, 0, 1920, 1080}}, {2, {1920, 0, 1920, 1080}}});
-        DockSystem system(fresh.platform());
+        DockSystem system{dockSystemOn(fresh)};
         c.setUp(fresh.desktop.accessibility(), fresh.desktop.dock());
         EXPECT_EQ(dockFrame(fresh.desktop.accessibility(), system), c.expected);
         EXPECT_EQ(dockListElement(fresh.desktop.accessibility(), system) != nullptr, c.hasList);

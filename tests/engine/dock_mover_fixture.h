@@ -1,6 +1,7 @@
 #pragma once
 // A DockMover on a simulated desktop with its own process context, and moves run as tasks.
 #include "common/dock_desktop.h"
+#include "common/sim_dock_system.h"
 #include "engine/dock_mover.h"
 
 #include <memory>
@@ -59,9 +60,16 @@ struct MoverWorld {
     }
 
     SimWorld world;
-    DockSystem dockSystem{world.platform()};
+    DockSystem dockSystem{dockSystemOn(world)};
     DockMoverContext context;
-    DockMover mover{world.platform(), dockSystem, context};
+    DockMoverServices services{world.desktop.pointerEvents(),
+                               world.desktop.cursor(),
+                               world.desktop.displays(),
+                               world.desktop.screens(),
+                               world.desktop.accessibility(),
+                               world.desktop.libraries(),
+                               world.log};
+    DockMover mover{services, dockSystem, context};
 };
 
 class DockMoverTest : public ::testing::Test, protected MoverWorld {};

@@ -1,7 +1,6 @@
 #pragma once
 // A simulated desktop with a DockSystem on it, and the Dock's recorded calls at hand.
-#include "common/sim_fixture.h"
-#include "engine/dock_system.h"
+#include "common/sim_dock_system.h"
 #include "platform/sim/core_dock_library.h"
 
 namespace plenthorn::testing {
@@ -20,7 +19,7 @@ protected:
         return out;
     }
 
-    DockSystem system{world.platform()};
+    DockSystem system{dockSystemOn(world)};
 };
 
 } // namespace plenthorn::testing

@@ -191,7 +191,7 @@ TEST_F(DockSystemTest, PrivateSettersGetTheDockCodes) {
     EXPECT_EQ(setterCalls(), expected);
     // The Dock keeps what it was told in its own preferences, which the fallback then reads.
     removeCoreDock();
-    DockSystem fallback{world.platform()};
+    DockSystem fallback{dockSystemOn(world)};
     const DockStyle stored = fallback.currentStyle();
     EXPECT_EQ(stored.edge, DockEdge::bottom);
     EXPECT_EQ(DockSystem::wholePointSize(stored.tileSize), 50);
@@ -245,7 +245,7 @@ TEST_F(DockSystemTest, ASizeThatIsNotANumberMakesNoCall) {
     EXPECT_TRUE(setterCalls().empty());
 
     removeCoreDock();
-    DockSystem fallback{world.platform()};
+    DockSystem fallback{dockSystemOn(world)};
     fallback.setTileSize(nan);
     fallback.apply(DockStyle{DockEdge::bottom, nan, false});
     EXPECT_FALSE(store().value(dockDomain, tilesize).has_value());
@@ -263,7 +263,7 @@ TEST_F(DockSystemTest, AnInfiniteSizeSetsTheLargestOrSmallestDock) {
     EXPECT_EQ(setterCalls(), expected);
 
     removeCoreDock();
-    DockSystem fallback{world.platform()};
+    DockSystem fallback{dockSystemOn(world)};
     fallback.setTileSize(inf);
     EXPECT_EQ(store().value(dockDomain, tilesize), PrefValue(128));
     fallback.setTileSize(-inf);

@@ -3,6 +3,7 @@
 #include "app/app_model.h"
 #include "app/status_texts.h"
 #include "app/updater.h"
+#include "common/sim_dock_system.h"
 #include "engine/setups_codec.h"
 #include "menubar/dock_contents.h"
 #include "menubar/edge_picker.h"
@@ -171,8 +172,9 @@ Point placeAgainst(const sim::DisplayWorld& world, DisplayId id, Place place) {
 struct ScenarioWorld::Run {
     explicit Run(SimWorld& world, UserDefaults& defaults, UserDefaults& updaterDefaults)
         : exec(world.executor), preferences(world.desktop.preferenceStore()), platform(platformOf(world)),
-          dockSystem(platform), wallpapers(exec, world.background, world.desktop.screens(),
-                                           world.desktop.fileTree(), world.desktop.fileTree()),
+          dockSystem(platform.preferences, platform.loader, platform.runningApplications, platform.log),
+          wallpapers(exec, world.background, world.desktop.screens(), world.desktop.fileTree(),
+                     world.desktop.fileTree()),
           model(AppModelServices{platform, defaults, world.desktop.application(), dockSystem, moverContext,
                                  wallpapers}),
           updater(updaterDefaults, world.desktop.updateFramework(), world.desktop.application(), exec,
@@ -276,7 +278,7 @@ ScenarioWorld::ScenarioWorld() : m_book(std::make_unique<Book>()) {
         if (newMove && !m_world.desktop.dock().isRunning())
             fail(QStringLiteral("a move began while the Dock was away"));
     });
-    m_book->have(keyOf(DockSystem(m_world.platform()).currentStyle()));
+    m_book->have(keyOf(dockSystemOn(m_world).currentStyle()));
 }
 
 ScenarioWorld::~ScenarioWorld() {
