@@ -164,6 +164,9 @@ private:
     // Reconciling.
     void scheduleDisplayRefresh(Duration delay);
     void refreshDisplays();
+    // The first resolution, put off while the Dock was away with displays no setup knows, runs
+    // now that the Dock's style can be read.
+    void resolveIfPutOff();
     void reconcile(bool enforce, Duration delay = Duration::zero());
     void checkPermission();
     void syncDockStyle();

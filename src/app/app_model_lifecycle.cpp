@@ -71,6 +71,8 @@ void AppModel::refreshDisplays() {
     // Read before the resolver changes the list in place.
     const bool firstWhileAway = !m_activeSetupID && m_keeper.isDockAway();
     const std::optional<DockStyle> stored = firstWhileAway ? storedStyleOf(snapshots) : std::nullopt;
+    if (firstWhileAway && !stored)
+        return; // a new setup takes the Dock's style: resolved once the Dock is back
     auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, m_keeper.styleForRefresh(),
                                              m_services.platform.wallClock.now(), m_services.platform.uuids);
     Q_EMIT setupsChanged(); // changed in place
@@ -87,6 +89,11 @@ void AppModel::refreshDisplays() {
     setLastMoveFailed(false);
     saveSetups();
     reconcile(true, seconds(0.7));
+}
+
+void AppModel::resolveIfPutOff() {
+    if (m_setupsLoaded && !m_activeSetupID)
+        refreshDisplays();
 }
 
 // The first refresh lets the matched setup adopt the Dock's style; a Dock that is away has none,

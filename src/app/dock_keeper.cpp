@@ -369,6 +369,7 @@ Async<void> DockKeeper::settleAfterRelaunch(std::int32_t pid, std::uint64_t run)
         co_return;
     begin(State::idle);
     takeStyleOnReturn(false);
+    m_model.resolveIfPutOff();
     m_model.reconcile(true, seconds(0.3));
 }
 
@@ -405,6 +406,7 @@ Async<void> DockKeeper::recoverAfterRelaunch(std::uint64_t run) {
     m_keptStyle.reset();
     begin(State::idle);
     unmask();
+    m_model.resolveIfPutOff();
     // As after an edge change: a Dock that only looked placed while hidden is placed once shown.
     if (appliedChoice || choseMeanwhile)
         scheduleEnforce(seconds(0.6));

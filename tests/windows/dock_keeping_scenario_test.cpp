@@ -25,9 +25,9 @@ constexpr std::uint32_t scenariosPerBlock = 750;
 #endif
 constexpr std::uint32_t blocks = 4; // run side by side
 
-// Seeds that still break an invariant through a fault not mended yet: a new display combination met
-// at a launch while the Dock is down takes the model's default style (50, 2105).
-const std::set<std::uint32_t> knownFailing = {50, 2105};
+// Seeds that still break an invariant through a fault not mended yet, left out by name until it is
+// (each one also a fixed case below, once reduced). None now.
+const std::set<std::uint32_t> knownFailing = {};
 
 QString report(const std::vector<ScenarioEvent>& events, const std::vector<QString>& failures) {
     QString all;
@@ -104,6 +104,10 @@ const FixedCase fixedCases[] = {
       {7062, H::edge, 1, 0},
       {201, H::relaunchProgram, 0, 0},
       {4159, H::size, 24, 0}}},
+    {"displays no setup knows, met at a launch while a restarted Dock is down",
+     {{1153, H::unplug, 2, 0}, {64, H::restartDock, 0, 0}, {456, H::relaunchProgram, 0, 0}}},
+    {"a display plugged, then a launch while a Dock quit from outside is down",
+     {{40462, H::restartOutside, 0, 0}, {57, H::plug, 3, 1}, {341, H::relaunchProgram, 0, 0}}},
 };
 
 TEST(DockKeepingScenario, OrdersThatOnceBrokeItKeepEverythingInAgreement) {
