@@ -43,13 +43,13 @@ struct World {
     std::unique_ptr<AppModel> model;
     std::unique_ptr<Updater> updater;
     std::unique_ptr<DockContents> dockContents;
-    std::unique_ptr<ViewServices> context;
+    std::unique_ptr<ViewServices> services;
     SettingsNavigation navigation;
 
     explicit World(int count);
     ~World() {
         executor.discardAll();
-        context.reset();
+        services.reset();
         model->stop();
     }
     Platform platform();
@@ -89,7 +89,7 @@ World::World(int count) {
         executor, background,
         DockContents::Sources{desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
         desktop.fileIcons());
-    context = std::make_unique<ViewServices>(
+    services = std::make_unique<ViewServices>(
         viewServices(platform(), *model, *updater, desktop.application(), *wallpapers, *dockContents));
     navigation.setPage(SettingsPage::setups);
 }
@@ -100,7 +100,7 @@ void BM_OpenSettingsOnSetups(benchmark::State& state) {
     const double heapWithModel = heapInUse();
     double heapWithWindow = 0;
     for (auto _ : state) {
-        SettingsWindow window(*world.context, world.navigation);
+        SettingsWindow window(*world.services, world.navigation);
         window.show();
         benchmark::DoNotOptimize(window.grab());
         heapWithWindow = heapInUse();

@@ -9,7 +9,7 @@
 namespace plenthorn {
 
 AppScenes::AppScenes(ViewServices services, QObject* parent)
-    : QObject(parent), m_context(services), m_windows(std::make_unique<SceneWindows>(services.log)) {
+    : QObject(parent), m_services(services), m_windows(std::make_unique<SceneWindows>(services.log)) {
     // Centred too: left to the window manager, it can land partly off a small screen.
     m_windows->declare(windowID::settings, {tr("Plenthorn"), [this] { return makeSettings(); }, true, false});
     m_windows->declare(windowID::welcome,
@@ -23,7 +23,7 @@ AppScenes::AppScenes(ViewServices services, QObject* parent)
     m_windows->setKeepClear([this] { return m_menuBar ? m_menuBar->labelFrame() : QRect(); });
 }
 
-// The windows go before the label and the panel, and all of them before the context they read.
+// The windows go before the label and the panel, and all of them before the services they read.
 AppScenes::~AppScenes() {
     m_windows.reset();
     m_menuBar.reset();
@@ -32,7 +32,7 @@ AppScenes::~AppScenes() {
 
 void AppScenes::presentLaunchWindow() {
     if (const auto id =
-            launchWindow(m_context.model.needsOnboarding(), m_context.model.presentsSettingsOnLaunch()))
+            launchWindow(m_services.model.needsOnboarding(), m_services.model.presentsSettingsOnLaunch()))
         open(*id);
 }
 
@@ -41,7 +41,7 @@ void AppScenes::open(const QString& identifier) {
 }
 
 QWidget* AppScenes::makeSettings() {
-    auto* window = new SettingsWindow(m_context, m_navigation);
+    auto* window = new SettingsWindow(m_services, m_navigation);
     fitToScreen(*window, SettingsWindow::preferredSize, SettingsWindow::minimumSize, m_menuBar->labelFrame());
     connect(window, &SettingsWindow::openWindowRequested, this, &AppScenes::open);
     return window;
@@ -50,7 +50,7 @@ QWidget* AppScenes::makeSettings() {
 // Dismissing the welcome window discards it, so that the guide starts at its first step next time.
 QWidget* AppScenes::makeWelcome() {
     QPointer<MenuBarScene> menuBar = m_menuBar.get();
-    auto* window = new OnboardingWindow(m_context, [menuBar] {
+    auto* window = new OnboardingWindow(m_services, [menuBar] {
         if (menuBar)
             menuBar->showPanel();
     });

@@ -1,8 +1,8 @@
 #pragma once
 // The application's three scenes: the menu-bar extra (label and panel) for the whole run, and the
-// single windows "settings" and "welcome", made from one window context on the app's model and
-// services when first opened. Window requests from the label, the panel and the windows open them
-// here; at launch the launch rules pick at most one.
+// single windows "settings" and "welcome", made from the views' services when first opened. Window
+// requests from the label, the panel and the windows open them here; at launch the launch rules pick
+// at most one.
 #include "entry/menu_bar_scene.h"
 #include "entry/scene_windows.h"
 #include "menubar/view_services.h"
@@ -34,7 +34,7 @@ private:
     QWidget* makeWelcome();
     void open(const QString& identifier);
 
-    ViewServices m_context;
+    ViewServices m_services;
     SettingsNavigation m_navigation;
     std::unique_ptr<SceneWindows> m_windows;
     std::unique_ptr<MenuBarLabel> m_label;

@@ -18,14 +18,14 @@ constexpr double labelScale = 2; // the label's window shows the 20 × 16 pictur
 constexpr int panelGap = 4;
 } // namespace
 
-MenuBarScene::MenuBarScene(MenuBarLabel& label, ViewServices panelServices, QObject* parent)
+MenuBarScene::MenuBarScene(MenuBarLabel& label, ViewServices services, QObject* parent)
     : QObject(parent), m_label(label),
       m_panelWindow(std::make_unique<QWidget>(nullptr, Qt::Popup | Qt::FramelessWindowHint)) {
     // A click on the label while the panel is open only closes it, as in the menu bar.
     m_panelWindow->setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(m_panelWindow.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_panel = new MenuPanel(std::move(panelServices), m_panelWindow.get());
+    m_panel = new MenuPanel(std::move(services), m_panelWindow.get());
     layout->addWidget(m_panel);
     connect(m_panel, &MenuPanel::openWindowRequested, this, [this](const QString& id) {
         hidePanel();

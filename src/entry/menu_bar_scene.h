@@ -19,7 +19,7 @@ class MenuBarScene : public QObject {
     Q_OBJECT
 public:
     // `label` must outlive the scene.
-    MenuBarScene(MenuBarLabel& label, ViewServices panelServices, QObject* parent = nullptr);
+    MenuBarScene(MenuBarLabel& label, ViewServices services, QObject* parent = nullptr);
     ~MenuBarScene() override;
 
     MenuPanel& panel() const { return *m_panel; }

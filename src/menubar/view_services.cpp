@@ -1,8 +1,5 @@
 #include "menubar/view_services.h"
 
-#include "app/system_actions.h"
-#include "menubar/update_banner.h"
-
 namespace plenthorn {
 
 ViewServices viewServices(const Platform& platform, AppModel& model, Updater& updater,
@@ -23,14 +20,6 @@ ViewServices viewServices(const Platform& platform, AppModel& model, Updater& up
                         platform.wallClock,
                         platform.reduceMotion,
                         std::move(appIcon)};
-}
-
-void checkForUpdates(ViewServices& services) {
-    checkForUpdates(services.application, services.updater);
-}
-
-void grantAccess(ViewServices& services) {
-    grantAccess(services.accessibility, services.model);
 }
 
 } // namespace plenthorn

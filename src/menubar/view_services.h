@@ -1,6 +1,6 @@
 #pragma once
-// What the panel, the label's scenes and the windows work with: made once by the entry (or a test),
-// kept by reference. Only the platform services the views read are in it.
+// What the panel, the label's scenes and the two windows work with: made once by the entry (or a
+// test), kept by reference. The windows hand each page and step only the part it reads.
 #include "app/app_model.h"
 #include "app/updater.h"
 #include "engine/wallpapers.h"
@@ -36,11 +36,5 @@ struct ViewServices {
 ViewServices viewServices(const Platform& platform, AppModel& model, Updater& updater,
                           Application& application, Wallpapers& wallpapers, DockContents& dockContents,
                           QIcon appIcon = {});
-
-// The self-update check the user asks for: brings the application to the front, then asks the
-// framework to check when the updater runs.
-void checkForUpdates(ViewServices& services);
-// Shows the system's permission prompt and polls the permission every second until it is granted.
-void grantAccess(ViewServices& services);
 
 } // namespace plenthorn

@@ -2,6 +2,7 @@
 
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
+#include "menubar/update_banner.h"
 #include "ui/literal_title.h"
 #include "ui/notice_card.h"
 #include "windows/form_parts.h"
@@ -23,20 +24,19 @@ QString aboutVersionText(const BundleInfo& bundle) {
     return AboutPage::tr("Version %1 (%2)").arg(Bundle::appVersion(bundle), Bundle::buildNumber(bundle));
 }
 
-AboutPage::AboutPage(ViewServices& context, int aboutGuideSpacing, const QString& privacyNote,
-                     QWidget* parent)
-    : QWidget(parent), m_context(context) {
+AboutPage::AboutPage(Updater& updater, Application& application, BundleInfo& bundle, const QIcon& appIcon,
+                     int aboutGuideSpacing, const QString& privacyNote, QWidget* parent)
+    : QWidget(parent), m_updater(updater), m_application(application) {
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(appIconLabel(context.appIcon, 112), 0, Qt::AlignHCenter);
+    column->addWidget(appIconLabel(appIcon, 112), 0, Qt::AlignHCenter);
     column->addSpacing(14);
     auto* name = styledLabel(QStringLiteral("Plenthorn"), TextRole::largeTitle, TextColour::primary, this);
     name->setFont(textFont(TextRole::largeTitle, name->font(), QFont::Bold));
     column->addWidget(name, 0, Qt::AlignHCenter);
     column->addSpacing(2);
-    m_version =
-        new ElidedLabel(aboutVersionText(context.bundle), TextRole::callout, TextColour::secondary, this);
+    m_version = new ElidedLabel(aboutVersionText(bundle), TextRole::callout, TextColour::secondary, this);
     m_version->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_version);
     column->addSpacing(14);
@@ -65,21 +65,21 @@ AboutPage::AboutPage(ViewServices& context, int aboutGuideSpacing, const QString
     column->addWidget(note);
     column->addSpacing(22);
 
-    connect(m_update, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });
+    connect(m_update, &QPushButton::clicked, this, [this] { checkForUpdates(m_application, m_updater); });
     connect(m_guide, &QPushButton::clicked, this, [this] { Q_EMIT openWindowRequested(windowID::welcome); });
-    connect(&context.updater, &Updater::pendingChanged, this, &AboutPage::refreshUpdateButton);
-    connect(&context.updater, &Updater::canCheckForUpdatesChanged, this, &AboutPage::refreshUpdateButton);
+    connect(&updater, &Updater::pendingChanged, this, &AboutPage::refreshUpdateButton);
+    connect(&updater, &Updater::canCheckForUpdatesChanged, this, &AboutPage::refreshUpdateButton);
     refreshUpdateButton();
 }
 
 void AboutPage::refreshUpdateButton() {
-    const UpdateButtonLook look = updateButtonLook(m_context.updater.pending());
+    const UpdateButtonLook look = updateButtonLook(m_updater.pending());
     // The label holds the feed's version: at most the tagline's width, the whole label as tooltip.
     const QString shown = m_update->fontMetrics().elidedText(boundedLine(look.label), Qt::ElideMiddle, 300);
     m_update->setText(literalTitle(shown));
     m_update->setToolTip(shown == look.label ? QString() : plainToolTip(look.label));
     setProminent(m_update, look.prominent);
-    m_update->setEnabled(m_context.updater.canCheckForUpdates());
+    m_update->setEnabled(m_updater.canCheckForUpdates());
 }
 
 } // namespace plenthorn

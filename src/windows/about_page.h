@@ -1,8 +1,11 @@
 #pragma once
 // The About page: icon, name, version, tagline, the update button (its label follows the pending
 // update), the way back to the welcome guide and a privacy caption.
-#include "menubar/view_services.h"
+#include "app/updater.h"
+#include "platform/application.h"
+#include "platform/bundle_info.h"
 
+#include <QIcon>
 #include <QWidget>
 
 class QLabel;
@@ -21,8 +24,8 @@ QString aboutVersionText(const BundleInfo& bundle);
 class AboutPage : public QWidget {
     Q_OBJECT
 public:
-    AboutPage(ViewServices& context, int aboutGuideSpacing, const QString& privacyNote,
-              QWidget* parent = nullptr);
+    AboutPage(Updater& updater, Application& application, BundleInfo& bundle, const QIcon& appIcon,
+              int aboutGuideSpacing, const QString& privacyNote, QWidget* parent = nullptr);
 
     QLabel* versionLabel() const { return m_version; }
     QPushButton* updateButton() const { return m_update; }
@@ -35,7 +38,8 @@ Q_SIGNALS:
 private:
     void refreshUpdateButton();
 
-    ViewServices& m_context;
+    Updater& m_updater;
+    Application& m_application;
     QLabel* m_version;
     QPushButton* m_update;
     QPushButton* m_guide;

@@ -86,17 +86,17 @@ void sizeEditingChanged(AppModel& model, bool editing) {
 
 } // namespace DockPageActions
 
-DockPage::DockPage(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
+DockPage::DockPage(const Services& services, QWidget* parent) : QWidget(parent), m_services(services) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
     m_controls.accessibilityNotice = new FormSection(content);
     m_controls.accessibilityCard =
-        new AccessibilityNotice(context.model, context.accessibility, context.urls, context.system);
+        new AccessibilityNotice(services.model, services.accessibility, services.urls, services.system);
     m_controls.accessibilityNotice->addRow(m_controls.accessibilityCard);
     m_controls.spacesNotice = new FormSection(content);
-    m_controls.spacesCard = new SeparateSpacesNotice(context.urls);
+    m_controls.spacesCard = new SeparateSpacesNotice(services.urls);
     m_controls.spacesNotice->addRow(m_controls.spacesCard);
     column->addWidget(m_controls.accessibilityNotice);
     column->addWidget(m_controls.spacesNotice);
@@ -145,10 +145,10 @@ QWidget* DockPage::arrangementBlock() {
     stack->setContentsMargins(0, 0, 0, 6);
     stack->setSpacing(0);
     auto* view =
-        new DisplayArrangementView(m_context.main, &m_context.dockContents, &m_context.wallpapers, block);
+        new DisplayArrangementView(m_services.main, &m_services.dockContents, &m_services.wallpapers, block);
     view->setDensity(DisplayArrangementView::Density::regular);
     view->setFixedHeight(arrangementHeight);
-    AppModel& model = m_context.model;
+    AppModel& model = m_services.model;
     view->setOnSelect([&model](const QString& uuid) { DockPageActions::selectDisplay(model, uuid); });
     m_controls.arrangement = view;
     stack->addWidget(view);
@@ -162,13 +162,13 @@ QWidget* DockPage::statusRow() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 6, 0, 6);
     line->setSpacing(12);
-    const AppModel& model = m_context.model;
+    const AppModel& model = m_services.model;
     m_statusIconSlot = new QWidget(row);
     m_statusIconSlot->setFixedSize(32, 32);
     m_statusIconSlot->installEventFilter(this);
     m_controls.statusIcon =
-        new AppStatusIcon(m_context.main, model.status(), model.dockStyle().edge, 40, row);
-    m_controls.statusIcon->followReduceMotion(m_context.reduceMotion, m_context.notifications);
+        new AppStatusIcon(m_services.main, model.status(), model.dockStyle().edge, 40, row);
+    m_controls.statusIcon->followReduceMotion(m_services.reduceMotion, m_services.notifications);
     line->addWidget(m_statusIconSlot);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -188,9 +188,9 @@ QWidget* DockPage::appearanceSection() {
     auto* section = new FormSection;
     m_controls.appearance = section;
     section->setHeader(tr("Appearance"));
-    AppModel& model = m_context.model;
+    AppModel& model = m_services.model;
     m_controls.edgePicker =
-        new EdgePicker(m_context.main, model.dockStyle().edge, model.availableEdges(), false,
+        new EdgePicker(m_services.main, model.dockStyle().edge, model.availableEdges(), false,
                        [&model](DockEdge edge) { DockPageActions::selectEdge(model, edge); });
     section->addRow(labelledRow(tr("Position on screen"), {}, m_controls.edgePicker).row);
     auto* sizeValue = new QWidget;
@@ -218,7 +218,7 @@ QWidget* DockPage::appearanceSection() {
 }
 
 void DockPage::connectModel() {
-    AppModel& model = m_context.model;
+    AppModel& model = m_services.model;
     const Controls& c = m_controls;
     connect(c.moveDockNow, &QPushButton::clicked, this, [&model] { DockPageActions::moveDockNow(model); });
     connect(c.keepDock, &QCheckBox::toggled, this, [&model](bool on) { model.setTholmEnabled(on); });
@@ -239,7 +239,7 @@ void DockPage::connectModel() {
 }
 
 void DockPage::refresh() {
-    const AppModel& model = m_context.model;
+    const AppModel& model = m_services.model;
     const Controls& c = m_controls;
     const QSignalBlocker b1(c.keepDock), b2(c.size), b3(c.autohide);
     const bool trusted = model.isTrusted();
@@ -253,7 +253,7 @@ void DockPage::refresh() {
     c.statusIcon->setVisible(trusted);
     c.statusIcon->setStatus(model.status());
     c.statusTitle->setText(statusTitle(model));
-    c.statusDetail->setText(statusDetail(model, m_context.system));
+    c.statusDetail->setText(statusDetail(model, m_services.system));
     c.statusIcon->setEdge(model.dockStyle().edge);
     c.moveDockNow->setVisible(model.status() == TholmStatus::failed);
     c.moveDockNow->setEnabled(!model.isMoving());
@@ -272,7 +272,7 @@ void DockPage::refresh() {
 }
 
 void DockPage::refreshArrangement() {
-    const AppModel& model = m_context.model;
+    const AppModel& model = m_services.model;
     DisplayArrangementView& view = *m_controls.arrangement;
     std::vector<DisplaySnapshot> displays;
     for (const DisplayInfo& display : model.displays())

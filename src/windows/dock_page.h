@@ -2,7 +2,13 @@
 // The Dock page: where the Dock is kept, whether that is working, the switch that keeps it there, and
 // the Dock's position, size and auto-hide for the current setup. No state of its own: it shows the
 // model and every control calls a model operation.
-#include "menubar/view_services.h"
+#include "app/app_model.h"
+#include "platform/accessibility.h"
+#include "platform/executor.h"
+#include "platform/notification_center.h"
+#include "platform/reduce_motion.h"
+#include "platform/system_info.h"
+#include "platform/url_opener.h"
 #include "windows/form_parts.h"
 
 #include <QSet>
@@ -16,9 +22,11 @@ namespace plenthorn {
 class AccessibilityNotice;
 class AppStatusIcon;
 class DisplayArrangementView;
+class DockContents;
 class EdgePicker;
 class FormSection;
 class SeparateSpacesNotice;
+class Wallpapers;
 
 // The Dock's icon size in points for a tile size 0…1: 16 to 128.
 int iconPoints(double tileSize);
@@ -39,7 +47,20 @@ void sizeEditingChanged(AppModel& model, bool editing);
 class DockPage : public QWidget {
     Q_OBJECT
 public:
-    explicit DockPage(ViewServices& context, QWidget* parent = nullptr);
+    // The model it shows and drives, the arrangement's sources, the status icon's motion, and the
+    // system's settings panes that its notices open.
+    struct Services {
+        AppModel& model;
+        Executor& main;
+        DockContents& dockContents;
+        Wallpapers& wallpapers;
+        ReduceMotionSetting& reduceMotion;
+        NotificationCenter& notifications;
+        Accessibility& accessibility;
+        SystemInfo& system;
+        UrlOpener& urls;
+    };
+    explicit DockPage(const Services& services, QWidget* parent = nullptr);
 
     struct Controls {
         FormSection* accessibilityNotice;
@@ -79,7 +100,7 @@ private:
     void refreshArrangement();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    ViewServices& m_context;
+    Services m_services;
     Controls m_controls{};
     // The status icon draws at 40 points over this 32-point slot.
     QWidget* m_statusIconSlot = nullptr;

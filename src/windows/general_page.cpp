@@ -3,6 +3,7 @@
 #include "app/system_actions.h"
 
 #include "app/system_helpers.h"
+#include "menubar/update_banner.h"
 #include "ui/literal_title.h"
 #include "ui/notice_card.h"
 #include "ui/system_colours.h"
@@ -82,7 +83,7 @@ void showGranted(const PermissionRow& row, bool isGranted) {
 
 } // namespace
 
-GeneralPage::GeneralPage(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
+GeneralPage::GeneralPage(const Services& services, QWidget* parent) : QWidget(parent), m_services(services) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
@@ -98,7 +99,7 @@ GeneralPage::GeneralPage(ViewServices& context, QWidget* parent) : QWidget(paren
     connectControls();
     refresh();
     refreshUpdates();
-    new RelativeDatesRefresh(*this, context.main, [this] { refreshUpdates(); });
+    new RelativeDatesRefresh(*this, services.main, [this] { refreshUpdates(); });
 }
 
 QWidget* GeneralPage::loginSection() {
@@ -168,8 +169,8 @@ QWidget* GeneralPage::permissionSection() {
     auto* section = new FormSection;
     section->setHeader(tr("Permissions"));
     m_controls.accessibility = permissionRow(
-        privacyPaneName(m_context.system), tr("Keeps the pointer from summoning the Dock on other displays."),
-        tr("Grant Access…"));
+        privacyPaneName(m_services.system),
+        tr("Keeps the pointer from summoning the Dock on other displays."), tr("Grant Access…"));
     m_controls.spaces = permissionRow(tr("Displays have separate Spaces"),
                                       tr("Required by macOS for the Dock to appear on any display."),
                                       literalTitle(tr("Open Desktop & Dock")));
@@ -179,8 +180,8 @@ QWidget* GeneralPage::permissionSection() {
 }
 
 void GeneralPage::connectControls() {
-    AppModel& model = m_context.model;
-    Updater& updater = m_context.updater;
+    AppModel& model = m_services.model;
+    Updater& updater = m_services.updater;
     const Controls& c = m_controls;
     // The model re-reads the login item, which may leave every value as it was (a second refusal):
     // show what it holds either way.
@@ -188,7 +189,7 @@ void GeneralPage::connectControls() {
         model.setLaunchAtLogin(on);
         refresh();
     });
-    connect(c.openLoginItems, &QPushButton::clicked, this, [this] { openLoginItemsPane(m_context.urls); });
+    connect(c.openLoginItems, &QPushButton::clicked, this, [this] { openLoginItemsPane(m_services.urls); });
     connect(c.theme, &QComboBox::currentIndexChanged, this,
             [&model](int index) { model.setAppearance(allAppAppearances.at(static_cast<size_t>(index))); });
     connect(c.remembersDockStyle, &QCheckBox::toggled, this,
@@ -197,9 +198,12 @@ void GeneralPage::connectControls() {
             [&updater](bool on) { updater.setAutomaticallyChecksForUpdates(on); });
     connect(c.automaticDownloads, &QCheckBox::toggled, this,
             [&updater](bool on) { updater.setAutomaticallyDownloadsUpdates(on); });
-    connect(c.updateButton, &QPushButton::clicked, this, [this] { checkForUpdates(m_context); });
-    connect(c.accessibility.action, &QPushButton::clicked, this, [this] { grantAccess(m_context); });
-    connect(c.spaces.action, &QPushButton::clicked, this, [this] { openDesktopAndDockPane(m_context.urls); });
+    connect(c.updateButton, &QPushButton::clicked, this,
+            [this] { checkForUpdates(m_services.application, m_services.updater); });
+    connect(c.accessibility.action, &QPushButton::clicked, this,
+            [this] { grantAccess(m_services.accessibility, m_services.model); });
+    connect(c.spaces.action, &QPushButton::clicked, this,
+            [this] { openDesktopAndDockPane(m_services.urls); });
     for (auto signal : {&AppModel::launchAtLoginChanged, &AppModel::loginItemNeedsApprovalChanged,
                         &AppModel::loginItemErrorChanged, &AppModel::appearanceChanged,
                         &AppModel::remembersDockStyleChanged, &AppModel::isTrustedChanged,
@@ -211,7 +215,7 @@ void GeneralPage::connectControls() {
 }
 
 void GeneralPage::refresh() {
-    const AppModel& model = m_context.model;
+    const AppModel& model = m_services.model;
     const Controls& c = m_controls;
     const QSignalBlocker b1(c.launchAtLogin), b2(c.theme), b3(c.remembersDockStyle);
     c.launchAtLogin->setChecked(model.launchAtLogin());
@@ -225,7 +229,7 @@ void GeneralPage::refresh() {
 }
 
 void GeneralPage::refreshUpdates() {
-    const Updater& updater = m_context.updater;
+    const Updater& updater = m_services.updater;
     const Controls& c = m_controls;
     const QSignalBlocker b1(c.automaticChecks), b2(c.automaticDownloads);
     c.automaticChecks->setChecked(updater.automaticallyChecksForUpdates());
@@ -235,8 +239,8 @@ void GeneralPage::refreshUpdates() {
     c.automaticDownloads->setChecked(updater.automaticallyDownloadsUpdates());
     c.automaticDownloads->setEnabled(updater.automaticallyChecksForUpdates());
     const auto lastChecked = controller ? controller->updater().lastUpdateCheckDate() : std::nullopt;
-    const UpdateRowTexts texts = updateRowTexts(updater.pending(), Bundle::appVersion(m_context.bundle),
-                                                lastChecked, m_context.wallClock.now());
+    const UpdateRowTexts texts = updateRowTexts(updater.pending(), Bundle::appVersion(m_services.bundle),
+                                                lastChecked, m_services.wallClock.now());
     c.updateTitle->setText(texts.title);
     c.updateRow.detail->setText(texts.detail);
     c.updateRow.detail->setVisible(!texts.detail.isEmpty());

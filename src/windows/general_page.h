@@ -2,7 +2,15 @@
 // The General page: launch at login, theme, per-setup appearance, software update and the two
 // permissions. No state of its own: it shows the model and the updater and calls them; its "Last
 // checked" date is written again when it is shown and each minute while it is.
-#include "menubar/view_services.h"
+#include "app/app_model.h"
+#include "app/updater.h"
+#include "platform/accessibility.h"
+#include "platform/application.h"
+#include "platform/bundle_info.h"
+#include "platform/executor.h"
+#include "platform/system_info.h"
+#include "platform/url_opener.h"
+#include "platform/wall_clock.h"
 #include "windows/form_parts.h"
 
 #include <QWidget>
@@ -37,7 +45,20 @@ struct PermissionRow {
 class GeneralPage : public QWidget {
     Q_OBJECT
 public:
-    explicit GeneralPage(ViewServices& context, QWidget* parent = nullptr);
+    // The model and the updater it shows and drives, what the update row reads (version, clock),
+    // and the system's settings panes and permission prompt its rows open.
+    struct Services {
+        AppModel& model;
+        Updater& updater;
+        Application& application;
+        BundleInfo& bundle;
+        WallClock& wallClock;
+        Executor& main;
+        Accessibility& accessibility;
+        SystemInfo& system;
+        UrlOpener& urls;
+    };
+    explicit GeneralPage(const Services& services, QWidget* parent = nullptr);
 
     struct Controls {
         QCheckBox* launchAtLogin;
@@ -68,7 +89,7 @@ private:
     void refresh();
     void refreshUpdates();
 
-    ViewServices& m_context;
+    Services m_services;
     Controls m_controls{};
 };
 

@@ -146,9 +146,9 @@ PrimaryButton primaryButton(OnboardingStep step, bool isTrusted) {
     return {};
 }
 
-OnboardingWindow::OnboardingWindow(ViewServices& context, std::function<void()> openMenuBarPanel,
+OnboardingWindow::OnboardingWindow(ViewServices& services, std::function<void()> openMenuBarPanel,
                                    QWidget* parent)
-    : QWidget(parent), m_context(context), m_openMenuBarPanel(std::move(openMenuBarPanel)),
+    : QWidget(parent), m_services(services), m_openMenuBarPanel(std::move(openMenuBarPanel)),
       m_returnKey(new QShortcut(QKeySequence(Qt::Key_Return), this)) {
     setFixedSize(580, 500);
     setWindowTitle(tr("Welcome to Plenthorn"));
@@ -160,19 +160,20 @@ OnboardingWindow::OnboardingWindow(ViewServices& context, std::function<void()> 
     auto* padding = new QVBoxLayout(m_stepArea);
     padding->setContentsMargins(44, 24, 44, 12);
     m_pages = new QStackedWidget(m_stepArea);
-    m_pages->addWidget(new WelcomeStep(context));
-    m_pages->addWidget(new PermissionStep(context));
-    m_pages->addWidget(new ReadyStep(context));
+    m_pages->addWidget(new WelcomeStep(services.model, services.main, services.wallClock, services.appIcon));
+    m_pages->addWidget(new PermissionStep(services.model, services.accessibility, services.main,
+                                          services.system, services.urls));
+    m_pages->addWidget(new ReadyStep(services.model, services.system, services.urls));
     padding->addWidget(m_pages);
     // Over the whole step area, so that the pages slide through the padding.
-    m_transition = new StepTransition(context.main, m_stepArea);
+    m_transition = new StepTransition(services.main, m_stepArea);
     column->addWidget(m_stepArea, 1);
     column->addWidget(makeFooter());
     m_titleArea = new TitleArea(this);
     m_titleArea->hide();
     // Closing by any other way than "Done" leaves onboarding pending.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
-    connect(&context.model, &AppModel::isTrustedChanged, this, &OnboardingWindow::trustChanged);
+    connect(&services.model, &AppModel::isTrustedChanged, this, &OnboardingWindow::trustChanged);
     connect(m_returnKey, &QShortcut::activated, m_primary, &QPushButton::click);
     refreshFooter();
 }
@@ -183,7 +184,7 @@ QWidget* OnboardingWindow::makeFooter() {
     row->setContentsMargins(24, 18, 24, 18);
     m_back = new QPushButton(tr("Back"), footer);
     m_back->setMinimumHeight(30);
-    m_dots = new StepDots(m_context.main, 3, 0, footer);
+    m_dots = new StepDots(m_services.main, 3, 0, footer);
     m_primary = new QPushButton(footer);
     m_primary->setMinimumHeight(30);
     row->addWidget(m_back);
@@ -193,7 +194,7 @@ QWidget* OnboardingWindow::makeFooter() {
     row->addWidget(m_primary);
     connect(m_back, &QPushButton::clicked, this, &OnboardingWindow::back);
     connect(m_primary, &QPushButton::clicked, this, [this] {
-        if (primaryButton(m_step, m_context.model.isTrusted()).finishes)
+        if (primaryButton(m_step, m_services.model.isTrusted()).finishes)
             finish();
         else
             advance();
@@ -246,10 +247,10 @@ void OnboardingWindow::back() {
 }
 
 void OnboardingWindow::finish() {
-    m_context.model.completeOnboarding();
+    m_services.model.completeOnboarding();
     Q_EMIT dismissRequested();
     // Not stored and never cancelled: the panel opens even if the window is gone by then.
-    spawn(m_context.main, [open = m_openMenuBarPanel]() -> Async<void> {
+    spawn(m_services.main, [open = m_openMenuBarPanel]() -> Async<void> {
         co_await sleepFor(seconds(0.35));
         if (open)
             open();
@@ -257,7 +258,7 @@ void OnboardingWindow::finish() {
 }
 
 void OnboardingWindow::refreshFooter() {
-    const PrimaryButton look = primaryButton(m_step, m_context.model.isTrusted());
+    const PrimaryButton look = primaryButton(m_step, m_services.model.isTrusted());
     m_back->setVisible(m_step != OnboardingStep::welcome);
     m_dots->setCurrent(static_cast<int>(m_step));
     m_primary->setText(look.title);
@@ -268,8 +269,8 @@ void OnboardingWindow::refreshFooter() {
 
 void OnboardingWindow::trustChanged() {
     // The grant happens in the system settings, which then have the focus.
-    if (m_context.model.isTrusted() && m_step == OnboardingStep::permission)
-        m_context.application.activate();
+    if (m_services.model.isTrusted() && m_step == OnboardingStep::permission)
+        m_services.application.activate();
     refreshFooter();
 }
 
@@ -277,7 +278,7 @@ void OnboardingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_titleArea->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
     m_titleArea->raise();
-    m_context.application.activate();
+    m_services.application.activate();
 }
 
 } // namespace plenthorn

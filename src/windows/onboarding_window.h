@@ -35,7 +35,7 @@ class OnboardingWindow : public QWidget {
 public:
     // `openMenuBarPanel` runs 0.35 s after "Done", even when the window is gone by then; it must stay
     // callable that long.
-    OnboardingWindow(ViewServices& context, std::function<void()> openMenuBarPanel,
+    OnboardingWindow(ViewServices& services, std::function<void()> openMenuBarPanel,
                      QWidget* parent = nullptr);
 
     // How a change of step moves.
@@ -74,7 +74,7 @@ private:
     void refreshFooter();
     void trustChanged();
 
-    ViewServices& m_context;
+    ViewServices& m_services;
     std::function<void()> m_openMenuBarPanel;
     OnboardingStep m_step = OnboardingStep::welcome;
     QWidget* m_stepArea;

@@ -6,11 +6,9 @@
 #include "ui/notice_card.h"
 #include "ui/symbol_tile.h"
 #include "windows/about_page.h"
-#include "windows/dock_page.h"
 #include "windows/form_parts.h"
-#include "windows/general_page.h"
+#include "windows/page_services.h"
 #include "windows/screen_fit.h"
-#include "windows/setups_page.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,16 +24,16 @@ namespace plenthorn {
 
 namespace {
 
-QWidget* makePage(SettingsPage page, ViewServices& context, SettingsWindow* window) {
+QWidget* makePage(SettingsPage page, ViewServices& s, SettingsWindow* window) {
     switch (page) {
     case SettingsPage::dock:
-        return new DockPage(context);
+        return new DockPage(dockPageServices(s));
     case SettingsPage::setups:
-        return new SetupsPage(context);
+        return new SetupsPage(setupsPageServices(s));
     case SettingsPage::general:
-        return new GeneralPage(context);
+        return new GeneralPage(generalPageServices(s));
     case SettingsPage::about: {
-        auto* about = new AboutPage(context, 10,
+        auto* about = new AboutPage(s.updater, s.application, s.bundle, s.appIcon, 10,
                                     SettingsWindow::tr("Plenthorn collects no data and never connects to "
                                                        "the internet except to check for updates."));
         QObject::connect(about, &AboutPage::openWindowRequested, window,
@@ -48,8 +46,8 @@ QWidget* makePage(SettingsPage page, ViewServices& context, SettingsWindow* wind
 
 } // namespace
 
-SettingsWindow::SettingsWindow(ViewServices& context, SettingsNavigation& navigation, QWidget* parent)
-    : QWidget(parent), m_context(context), m_navigation(navigation) {
+SettingsWindow::SettingsWindow(ViewServices& services, SettingsNavigation& navigation, QWidget* parent)
+    : QWidget(parent), m_services(services), m_navigation(navigation) {
     fitToScreen(*this, preferredSize, minimumSize);
     auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -61,12 +59,12 @@ SettingsWindow::SettingsWindow(ViewServices& context, SettingsNavigation& naviga
     m_title->setFont(textFont(TextRole::title3, m_title->font(), QFont::Bold));
     m_title->setContentsMargins(20, 0, 20, 4);
     detail->addWidget(m_title);
-    m_unsaved = new UnsavedNotice(context.model, this);
+    m_unsaved = new UnsavedNotice(services.model, this);
     m_unsaved->setContentsMargins(20, 0, 20, 8);
     detail->addWidget(m_unsaved);
     m_pages = new QStackedWidget(this);
     for (SettingsPage page : allSettingsPages)
-        m_pages->addWidget(makePage(page, context, this));
+        m_pages->addWidget(makePage(page, services, this));
     detail->addWidget(m_pages, 1);
     columns->addLayout(detail, 1);
 
@@ -145,20 +143,21 @@ void SettingsWindow::showPage(SettingsPage page) {
 }
 
 void SettingsWindow::refreshOnShow() {
-    m_context.application.activate();
-    plenthorn::refreshOnShow(m_context.model, m_context.wallpapers, &m_context.dockContents);
+    m_services.application.activate();
+    plenthorn::refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
 }
 
 // Closing only hides the window: its refreshes follow it being shown, not its lifetime.
 void SettingsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_refreshes.empty()) {
-        m_refreshes.push_back(connect(&m_context.model, &AppModel::displaysChanged, this,
-                                      [this] { m_context.wallpapers.refresh(m_context.model.displays()); }));
+        m_refreshes.push_back(connect(&m_services.model, &AppModel::displaysChanged, this, [this] {
+            m_services.wallpapers.refresh(m_services.model.displays());
+        }));
         m_refreshes.push_back(
             connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
                 if (m_keyWindow.becameKey(window))
-                    m_context.model.refreshStatus();
+                    m_services.model.refreshStatus();
             }));
         m_keyWindow.reset();
     }

@@ -24,8 +24,8 @@ public:
     static constexpr QSize preferredSize{780, 680};
     static constexpr QSize minimumSize{620, 420};
 
-    // `context` and `navigation` must outlive the window.
-    SettingsWindow(ViewServices& context, SettingsNavigation& navigation, QWidget* parent = nullptr);
+    // `services` and `navigation` must outlive the window.
+    SettingsWindow(ViewServices& services, SettingsNavigation& navigation, QWidget* parent = nullptr);
 
     QListWidget* sidebar() const { return m_sidebar; }
     QLabel* pageTitle() const { return m_title; }
@@ -51,7 +51,7 @@ private:
     QWidget* makeSidebar();
     void showPage(SettingsPage page);
 
-    ViewServices& m_context;
+    ViewServices& m_services;
     SettingsNavigation& m_navigation;
     QListWidget* m_sidebar;
     QLabel* m_title;

@@ -93,9 +93,9 @@ protected:
     }
 };
 
-SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
-      m_rows(new SetupsListModel(context.model, context.wallClock, this)) {
+SetupsPage::SetupsPage(const Services& services, QWidget* parent)
+    : QWidget(parent), m_model(services.model),
+      m_rows(new SetupsListModel(services.model, services.wallClock, this)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(6);
@@ -117,7 +117,7 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_rows);
-    m_delegate = new SetupRowDelegate(context.main, &context.dockContents, &context.wallpapers, m_list);
+    m_delegate = new SetupRowDelegate(services.main, &services.dockContents, &services.wallpapers, m_list);
     m_list->setItemDelegate(m_delegate);
     inGroup->addWidget(m_list);
     column->addWidget(m_group);
@@ -136,7 +136,7 @@ SetupsPage::SetupsPage(ViewServices& context, QWidget* parent)
     m_more->installEventFilter(this);
 
     m_group->setRowCount(m_rows->rowCount());
-    new RelativeDatesRefresh(*this, context.main, [this] { m_rows->writeDates(); });
+    new RelativeDatesRefresh(*this, services.main, [this] { m_rows->writeDates(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         m_group->setRowCount(m_rows->rowCount());
         placeMoreButton();
@@ -246,7 +246,7 @@ void SetupsPage::changeEvent(QEvent* event) {
 }
 
 std::optional<DisplaySetup> SetupsPage::setupWithID(const QUuid& id) const {
-    for (const DisplaySetup& setup : m_context.model.setups())
+    for (const DisplaySetup& setup : m_model.setups())
         if (setup.id == id)
             return setup;
     return std::nullopt;
@@ -304,7 +304,7 @@ void SetupsPage::beginRename(const DisplaySetup& setup) {
     connect(buttons, &QDialogButtonBox::accepted, alert, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, alert, &QDialog::reject);
     const QUuid id = setup.id;
-    connect(alert, &QDialog::accepted, this, [this, id] { m_context.model.renameSetup(id, m_draftName); });
+    connect(alert, &QDialog::accepted, this, [this, id] { m_model.renameSetup(id, m_draftName); });
     connect(alert, &QDialog::finished, this, [this] {
         m_renameAlert = nullptr;
         m_renameField = nullptr;
@@ -327,7 +327,7 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
     dialog->setDefaultButton(dialog->addButton(QMessageBox::Cancel));
     dialog->setEscapeButton(QMessageBox::Cancel);
     const QUuid id = setup.id;
-    connect(forget, &QPushButton::clicked, this, [this, id] { m_context.model.forgetSetup(id); });
+    connect(forget, &QPushButton::clicked, this, [this, id] { m_model.forgetSetup(id); });
     connect(dialog, &QDialog::finished, this, [this] { m_forgetDialog = nullptr; });
     m_forgetDialog = dialog;
     dialog->open();

@@ -3,7 +3,7 @@
 // current one marked, with rename and forget from each row's "…" menu or its context menu. Its only
 // state is the open rename alert (with its draft name) and the open forget confirmation. The "Last
 // used" dates are written again when the page is shown and each minute while it is.
-#include "menubar/view_services.h"
+#include "platform/executor.h"
 #include "windows/setups_list_model.h"
 
 #include <QWidget>
@@ -18,13 +18,23 @@ class QMessageBox;
 
 namespace plenthorn {
 
+class DockContents;
 class SetupRowDelegate;
 class SetupsGroup;
+class Wallpapers;
 
 class SetupsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SetupsPage(ViewServices& context, QWidget* parent = nullptr);
+    // The model whose setups it lists, the clock of the "Last used" dates, and the thumbnails' sources.
+    struct Services {
+        AppModel& model;
+        Executor& main;
+        WallClock& wallClock;
+        DockContents& dockContents;
+        Wallpapers& wallpapers;
+    };
+    explicit SetupsPage(const Services& services, QWidget* parent = nullptr);
 
     QListView* list() const { return m_list; }
     SetupsListModel* rows() const { return m_rows; }
@@ -66,7 +76,7 @@ private:
     void openContextMenuFromKeyboard();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    ViewServices& m_context;
+    AppModel& m_model;
     SetupsListModel* m_rows;
     SetupRowDelegate* m_delegate;
     SetupsGroup* m_group;

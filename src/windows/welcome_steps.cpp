@@ -78,19 +78,20 @@ void add(QVBoxLayout* layout, QWidget* widget, int spaceAbove = 0) {
 
 } // namespace
 
-WelcomeStep::WelcomeStep(ViewServices& context, QWidget* parent) : QWidget(parent) {
+WelcomeStep::WelcomeStep(AppModel& model, Executor& main, WallClock& clock, const QIcon& appIcon,
+                         QWidget* parent)
+    : QWidget(parent) {
     QVBoxLayout* layout = column(this);
-    add(layout, appIconLabel(context.appIcon, 96));
+    add(layout, appIconLabel(appIcon, 96));
     add(layout, heading(tr("Welcome to Plenthorn"), 28), 14);
     add(layout,
         centred(tr("Keeps your Dock on the display you choose, and remembers it for every desk you work at."),
                 TextRole::title3, TextColour::secondary, true),
         6);
-    WallClock& clock = context.wallClock;
     m_preview = new MenuBarPreview(
-        context.main, context.model.dockStyle().edge, [&clock] { return clock.now(); }, this);
-    connect(&context.model, &AppModel::dockStyleChanged, m_preview,
-            [this, &model = context.model] { m_preview->setEdge(model.dockStyle().edge); });
+        main, model.dockStyle().edge, [&clock] { return clock.now(); }, this);
+    connect(&model, &AppModel::dockStyleChanged, m_preview,
+            [this, &model] { m_preview->setEdge(model.dockStyle().edge); });
     // The preview's shadow margins are part of the spacing around it.
     add(layout, m_preview, 30 - MenuBarPreview::shadowMargin);
     layout->addSpacing(16 - MenuBarPreview::shadowMargin);
@@ -110,7 +111,9 @@ WelcomeStep::WelcomeStep(ViewServices& context, QWidget* parent) : QWidget(paren
     layout->addStretch(1);
 }
 
-PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
+PermissionStep::PermissionStep(AppModel& model, Accessibility& accessibility, Executor& main,
+                               SystemInfo& system, UrlOpener& urls, QWidget* parent)
+    : QWidget(parent), m_model(model), m_accessibility(accessibility), m_urls(urls) {
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), systemColour::blue()));
     add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
@@ -118,11 +121,11 @@ PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget
         centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
                    "displays from summoning the Dock and to find where the Dock is — it never reads what "
                    "you type or what’s on screen.")
-                    .arg(breakableText(privacyPaneName(context.system))),
+                    .arg(breakableText(privacyPaneName(system))),
                 TextRole::body, TextColour::secondary, true),
         8);
     layout->addSpacing(28);
-    m_granted = new DoneBadge(context.main, tr("Access granted"), this);
+    m_granted = new DoneBadge(main, tr("Access granted"), this);
     add(layout, m_granted);
     m_actions = new QWidget(this);
     auto* actions = new QVBoxLayout(m_actions);
@@ -141,19 +144,20 @@ PermissionStep::PermissionStep(ViewServices& context, QWidget* parent) : QWidget
     actions->addWidget(updates, 0, Qt::AlignHCenter);
     add(layout, m_actions);
     layout->addStretch(1);
-    connect(m_grant, &QPushButton::clicked, this, [this] { grantAccess(m_context); });
-    connect(m_openPane, &QPushButton::clicked, this, [this] { openAccessibilityPane(m_context.urls); });
-    connect(&context.model, &AppModel::isTrustedChanged, this, &PermissionStep::refresh);
+    connect(m_grant, &QPushButton::clicked, this, [this] { grantAccess(m_accessibility, m_model); });
+    connect(m_openPane, &QPushButton::clicked, this, [this] { openAccessibilityPane(m_urls); });
+    connect(&model, &AppModel::isTrustedChanged, this, &PermissionStep::refresh);
     refresh();
 }
 
 void PermissionStep::refresh() {
-    const bool trusted = m_context.model.isTrusted();
+    const bool trusted = m_model.isTrusted();
     m_granted->setPresent(trusted, isVisible());
     m_actions->setVisible(!trusted);
 }
 
-ReadyStep::ReadyStep(ViewServices& context, QWidget* parent) : QWidget(parent), m_context(context) {
+ReadyStep::ReadyStep(AppModel& model, SystemInfo& system, UrlOpener& urls, QWidget* parent)
+    : QWidget(parent), m_model(model), m_system(system), m_urls(urls) {
     QVBoxLayout* layout = column(this);
     add(layout, makeStepIcon(QStringLiteral("checkmark"), systemColour::green()));
     add(layout, heading(tr("You’re all set"), 24), 14);
@@ -170,15 +174,15 @@ ReadyStep::ReadyStep(ViewServices& context, QWidget* parent) : QWidget(parent), 
     layout->addStretch(1);
     for (auto signal :
          {&AppModel::isTrustedChanged, &AppModel::separateSpacesChanged, &AppModel::displaysChanged})
-        connect(&context.model, signal, this, &ReadyStep::rebuild);
+        connect(&model, signal, this, &ReadyStep::rebuild);
     rebuild();
     // The switch is updated in place: rebuilding would delete it while it reports the flip.
-    connect(&context.model, &AppModel::launchAtLoginChanged, this, &ReadyStep::showLaunchAtLogin);
+    connect(&model, &AppModel::launchAtLoginChanged, this, &ReadyStep::showLaunchAtLogin);
 }
 
 void ReadyStep::showLaunchAtLogin() {
     const QSignalBlocker blocker(m_launchAtLogin);
-    m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
+    m_launchAtLogin->setChecked(m_model.launchAtLogin());
 }
 
 QList<ChecklistRow*> ReadyStep::rows() const {
@@ -187,7 +191,7 @@ QList<ChecklistRow*> ReadyStep::rows() const {
 
 void ReadyStep::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_context.model.refreshStatus();
+    m_model.refreshStatus();
 }
 
 void ReadyStep::rebuild() {
@@ -196,9 +200,9 @@ void ReadyStep::rebuild() {
         delete item->widget();
         delete item;
     }
-    const AppModel& model = m_context.model;
+    const AppModel& model = m_model;
     const bool trusted = model.isTrusted();
-    card->addWidget(new ChecklistRow(trusted, std::nullopt, breakableText(privacyPaneName(m_context.system)),
+    card->addWidget(new ChecklistRow(trusted, std::nullopt, breakableText(privacyPaneName(m_system)),
                                      detailText(trusted ? tr("On") : tr("Needed to keep the Dock in place.")),
                                      m_card));
     card->addWidget(new Divider(m_card));
@@ -208,7 +212,7 @@ void ReadyStep::rebuild() {
     } else {
         auto* open = new QPushButton(literalTitle(tr("Open Desktop & Dock")));
         setLinkLook(open);
-        connect(open, &QPushButton::clicked, this, [this] { openDesktopAndDockPane(m_context.urls); });
+        connect(open, &QPushButton::clicked, this, [this] { openDesktopAndDockPane(m_urls); });
         spacesDetail = open;
     }
     card->addWidget(new ChecklistRow(model.separateSpaces(), std::nullopt,
@@ -234,10 +238,10 @@ QWidget* ReadyStep::launchRow() {
     line->addSpacing(8);
     m_launchAtLogin = new QCheckBox(row);
     m_launchAtLogin->setAccessibleName(tr("Launch at login"));
-    m_launchAtLogin->setChecked(m_context.model.launchAtLogin());
+    m_launchAtLogin->setChecked(m_model.launchAtLogin());
     // A refused registration may change nothing in the model: show its value either way.
     connect(m_launchAtLogin, &QCheckBox::toggled, this, [this](bool on) {
-        m_context.model.setLaunchAtLogin(on);
+        m_model.setLaunchAtLogin(on);
         showLaunchAtLogin();
     });
     line->addWidget(m_launchAtLogin);

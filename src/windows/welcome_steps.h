@@ -1,9 +1,15 @@
 #pragma once
 // The three pages of the welcome window: what the application is and where it lives, the
 // Accessibility permission, and a checklist of what is in place with launch at login.
-#include "menubar/view_services.h"
+#include "app/app_model.h"
+#include "platform/accessibility.h"
+#include "platform/executor.h"
+#include "platform/system_info.h"
+#include "platform/url_opener.h"
+#include "platform/wall_clock.h"
 #include "windows/welcome_parts.h"
 
+#include <QIcon>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,7 +21,8 @@ namespace plenthorn {
 class WelcomeStep : public QWidget {
     Q_OBJECT
 public:
-    explicit WelcomeStep(ViewServices& context, QWidget* parent = nullptr);
+    WelcomeStep(AppModel& model, Executor& main, WallClock& clock, const QIcon& appIcon,
+                QWidget* parent = nullptr);
     MenuBarPreview* preview() const { return m_preview; }
 
 private:
@@ -25,7 +32,8 @@ private:
 class PermissionStep : public QWidget {
     Q_OBJECT
 public:
-    explicit PermissionStep(ViewServices& context, QWidget* parent = nullptr);
+    PermissionStep(AppModel& model, Accessibility& accessibility, Executor& main, SystemInfo& system,
+                   UrlOpener& urls, QWidget* parent = nullptr);
     // The buttons while access is missing, the badge once it is granted.
     DoneBadge* grantedBadge() const { return m_granted; }
     QPushButton* grantButton() const { return m_grant; }
@@ -34,7 +42,9 @@ public:
 private:
     void refresh();
 
-    ViewServices& m_context;
+    AppModel& m_model;
+    Accessibility& m_accessibility;
+    UrlOpener& m_urls;
     DoneBadge* m_granted;
     QWidget* m_actions;
     QPushButton* m_grant;
@@ -44,7 +54,7 @@ private:
 class ReadyStep : public QWidget {
     Q_OBJECT
 public:
-    explicit ReadyStep(ViewServices& context, QWidget* parent = nullptr);
+    ReadyStep(AppModel& model, SystemInfo& system, UrlOpener& urls, QWidget* parent = nullptr);
     // The checklist rows in order: permission, Spaces, displays.
     QList<ChecklistRow*> rows() const;
     QCheckBox* launchAtLogin() const { return m_launchAtLogin; }
@@ -57,7 +67,9 @@ private:
     QWidget* launchRow();
     void showLaunchAtLogin();
 
-    ViewServices& m_context;
+    AppModel& m_model;
+    SystemInfo& m_system;
+    UrlOpener& m_urls;
     QWidget* m_card;
     QCheckBox* m_launchAtLogin = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "menubar/update_banner.h"
 #include "ui/notice_card.h"
 #include "window_fixture.h"
 #include "windows/about_page.h"
@@ -20,7 +21,8 @@ TEST_F(WindowTest, TheVersionLineFallsBackToVersionOneBuildOne) {
 TEST_F(WindowTest, TheUpdateButtonFollowsThePendingUpdateAndTheUpdatersReadiness) {
     w.updater.start();
     w.executor.runUntilIdle();
-    AboutPage page(*w.context, 10, QStringLiteral("Private."));
+    AboutPage page(w.updater, w.desktop.application(), w.desktop.bundle(), {}, 10,
+                   QStringLiteral("Private."));
     QPushButton* button = page.updateButton();
     EXPECT_EQ(button->text(), QStringLiteral("Check for Updates…"));
     EXPECT_FALSE(isProminent(button));
@@ -43,9 +45,10 @@ TEST_F(WindowTest, TheUpdateButtonFollowsThePendingUpdateAndTheUpdatersReadiness
 }
 
 TEST_F(WindowTest, WithoutAnUpdaterTheUpdateButtonOnlyActivates) {
-    AboutPage page(*w.context, 10, QStringLiteral("Private."));
+    AboutPage page(w.updater, w.desktop.application(), w.desktop.bundle(), {}, 10,
+                   QStringLiteral("Private."));
     const int activations = w.desktop.application().activations();
-    checkForUpdates(*w.context);
+    checkForUpdates(w.desktop.application(), w.updater);
     EXPECT_EQ(w.desktop.application().activations(), activations + 1);
     EXPECT_FALSE(page.updateButton()->isEnabled());
 }

@@ -12,7 +12,7 @@
 #include "menubar/refresh_on_show.h"
 #include "menubar/view_services.h"
 #include "support/memory_user_defaults.h"
-#include "windows/dock_page.h"
+#include "windows/page_services.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -382,7 +382,7 @@ void ScenarioWorld::play(const ScenarioEvent& e) {
         return;
     case Happening::refresh:
         if (e.a != 0 && !m_run->page) // the settings window opens on its Dock page
-            m_run->page = std::make_unique<DockPage>(m_run->services);
+            m_run->page = std::make_unique<DockPage>(dockPageServices(m_run->services));
         refreshOnShow(m_run->model, m_run->wallpapers, &m_run->dockContents);
         return;
     case Happening::relaunchProgram:

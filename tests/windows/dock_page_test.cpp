@@ -5,7 +5,7 @@
 #include "menubar/edge_picker.h"
 #include "ui/notice_card.h"
 #include "window_fixture.h"
-#include "windows/dock_page.h"
+#include "windows/page_services.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,7 +63,7 @@ TEST(DockPage, IconPointsCaptionAndSizeLabel) {
 }
 
 TEST_F(WindowTest, WithoutThePermissionTheStatusRowHidesAndTheSwitchIsDisabled) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_TRUE(c.accessibilityNotice->isHidden());
     EXPECT_FALSE(c.statusRow->isHidden());
@@ -89,7 +89,7 @@ TEST_F(WindowTest, WithoutThePermissionTheStatusRowHidesAndTheSwitchIsDisabled) 
 }
 
 TEST_F(WindowTest, MoveDockNowShowsOnlyOnFailureAndClearsIt) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_TRUE(c.moveDockNow->isHidden());
     w.model->setLastMoveFailed(true);
@@ -106,7 +106,7 @@ TEST_F(WindowTest, MoveDockNowShowsOnlyOnFailureAndClearsIt) {
 }
 
 TEST_F(WindowTest, TheLogoFollowsReduceMotionAsItChanges) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     AppStatusIcon& icon = *page.controls().statusIcon;
     w.desktop.reduceMotion().setOn(true);
     w.executor.runUntilIdle();
@@ -115,7 +115,7 @@ TEST_F(WindowTest, TheLogoFollowsReduceMotionAsItChanges) {
 }
 
 TEST_F(WindowTest, DraggingTheSizeSavesTheSetupsOnceWhenReleased) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     // The tile size stored in the setups file for the active setup.
     auto storedTileSize = [&] {
@@ -143,7 +143,7 @@ TEST_F(WindowTest, DraggingTheSizeSavesTheSetupsOnceWhenReleased) {
 }
 
 TEST_F(WindowTest, AutohideAndKeepTheDockSetTheModel) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     c.autohide->click();
     EXPECT_TRUE(w.model->dockStyle().autohide);
@@ -165,7 +165,7 @@ TEST_F(WindowTest, DisplaysWithoutAnyEdgeAreUnavailable) {
     EXPECT_FALSE(w.model->edgeByDisplay().contains(QStringLiteral("UUID-2")));
     EXPECT_EQ(unavailableUUIDs(*w.model), QSet<QString>{QStringLiteral("UUID-2")});
 
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     DisplayArrangementView& view = *page.controls().arrangement;
     EXPECT_EQ(view.unavailableUUIDs(), QSet<QString>{QStringLiteral("UUID-2")});
     view.select(QStringLiteral("UUID-2")); // still a button: the model decides
@@ -184,7 +184,7 @@ TEST_F(WindowTest, SectionsFollowThePermissionAndSeparateSpaces) {
         {false, true, true, false, false},
         {false, false, true, false, false},
     };
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_TRUE(c.accessibilityNotice->isAncestorOf(c.accessibilityCard));
     EXPECT_TRUE(c.spacesNotice->isAncestorOf(c.spacesCard));
@@ -210,7 +210,7 @@ TEST_F(WindowTest, SectionsFollowThePermissionAndSeparateSpaces) {
 }
 
 TEST_F(WindowTest, TheArrangementShowsTheModelAndItsCaptionCountsTheDisplays) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     const DisplayArrangementView& view = *c.arrangement;
     EXPECT_EQ(view.density(), ArrangementDensity::regular);
@@ -235,7 +235,7 @@ TEST_F(WindowTest, TheArrangementShowsTheModelAndItsCaptionCountsTheDisplays) {
 }
 
 TEST_F(WindowTest, ClickingADisplayTholmsTheDockThereAndTheEdgePickerSetsTheEdge) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     layOut(page);
     clickTile(*c.arrangement, QStringLiteral("UUID-2"));
@@ -254,7 +254,7 @@ TEST_F(WindowTest, ClickingADisplayTholmsTheDockThereAndTheEdgePickerSetsTheEdge
 
 // From the keyboard: Tab reaches each tile, Return tholms the Dock to the focused one.
 TEST_F(WindowTest, TheDisplaysAreTabStopsAndReturnTholmsTheDockToTheFocusedOne) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     const auto& c = page.controls();
     layOut(page);
     page.activateWindow();
@@ -285,9 +285,9 @@ TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {
         w.background,
         {w.desktop.preferences(), w.desktop.fileTree(), w.desktop.runningApplications()},
         w.desktop.fileIcons()};
-    ViewServices context =
+    ViewServices services =
         viewServices(w.platform(), *w.model, updater, w.desktop.application(), w.wallpapers, dockContents);
-    DockPage page(context);
+    DockPage page(dockPageServices(services));
     const auto& c = page.controls();
     ASSERT_FALSE(w.model->activeSetup());
     EXPECT_TRUE(c.setupHeader->isHidden());
@@ -296,7 +296,7 @@ TEST(DockPageAlone, WithoutAnActiveSetupThereIsNoHeaderNorTarget) {
 }
 
 TEST_F(WindowTest, KeysMoveTheSizeByOnePointAndTheWheelNeedsTheFocus) {
-    DockPage page(*w.context);
+    DockPage page(dockPageServices(*w.services));
     page.resize(620, 300); // the page scrolls
     page.show();
     QCoreApplication::sendPostedEvents();

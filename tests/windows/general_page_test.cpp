@@ -1,5 +1,5 @@
 #include "window_fixture.h"
-#include "windows/general_page.h"
+#include "windows/page_services.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -23,7 +23,7 @@ protected:
 } // namespace
 
 TEST_F(GeneralPageTest, LoginItemApprovalAndErrorRowsAreIndependent) {
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_TRUE(c.approvalRow->isHidden());
     EXPECT_TRUE(c.loginError->isHidden());
@@ -50,7 +50,7 @@ TEST_F(GeneralPageTest, LoginItemApprovalAndErrorRowsAreIndependent) {
 }
 
 TEST_F(GeneralPageTest, ThemeAndPerSetupAppearanceOnlySetTheModel) {
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const auto& c = page.controls();
     ASSERT_EQ(c.theme->count(), 3);
     EXPECT_EQ(c.theme->itemText(0), QStringLiteral("Match System"));
@@ -65,7 +65,7 @@ TEST_F(GeneralPageTest, ThemeAndPerSetupAppearanceOnlySetTheModel) {
 }
 
 TEST_F(GeneralPageTest, AutomaticUpdateSwitchesFollowTheUpdater) {
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_FALSE(c.automaticChecks->isChecked()) << "no controller yet";
     EXPECT_TRUE(c.automaticDownloadsRow->isHidden());
@@ -109,7 +109,7 @@ TEST_F(GeneralPageTest, TheUpdateRowFollowsThePendingUpdate) {
     EXPECT_EQ(ready.button, QStringLiteral("Restart to Update"));
 
     startUpdater();
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_TRUE(c.updateRow.detail->isHidden()) << "never checked";
     w.desktop.updateFramework().findUpdate({QStringLiteral("1.3"), QStringLiteral("9")});
@@ -126,7 +126,7 @@ TEST_F(GeneralPageTest, TheUpdateRowFollowsThePendingUpdate) {
 TEST_F(GeneralPageTest, TheLastCheckedDateStaysCurrentWhileShown) {
     startUpdater();
     frameworkUpdater().setLastUpdateCheckDate(w.desktop.wallClock().now());
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const QLabel* detail = page.controls().updateRow.detail;
     page.show();
     EXPECT_EQ(detail->text(), QStringLiteral("Last checked now"));
@@ -142,7 +142,7 @@ TEST_F(GeneralPageTest, TheLastCheckedDateStaysCurrentWhileShown) {
 }
 
 TEST_F(GeneralPageTest, PermissionRowsShowOnOrTheirAction) {
-    GeneralPage page(*w.context);
+    GeneralPage page(generalPageServices(*w.services));
     const auto& c = page.controls();
     EXPECT_EQ(c.accessibility.row.title->text(), QStringLiteral("Accessibility"));
     EXPECT_FALSE(c.accessibility.granted->isHidden());

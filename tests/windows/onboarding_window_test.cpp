@@ -24,7 +24,7 @@ class OnboardingTest : public WindowTest {
 protected:
     int panelOpens = 0;
     std::unique_ptr<OnboardingWindow> window =
-        std::make_unique<OnboardingWindow>(*w.context, [this] { ++panelOpens; });
+        std::make_unique<OnboardingWindow>(*w.services, [this] { ++panelOpens; });
 
     void setTrusted(bool trusted) {
         w.desktop.accessibility().setTrusted(trusted);
@@ -162,7 +162,7 @@ TEST_F(OnboardingTest, DoneEndsOnboardingClosesTheWindowAndOpensThePanelLater) {
 }
 
 TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
-    ReadyStep ready(*w.context);
+    ReadyStep ready(*w.model, w.desktop.operatingSystem(), w.desktop.urls());
     const auto texts = [](const QWidget* row) {
         QStringList shown;
         for (const QLabel* label : row->findChildren<QLabel*>())
@@ -206,8 +206,9 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
 
 TEST_F(WindowTest, ThePrivacyPaneNameOfNewerSystemsIsShownOnBothPages) {
     w.desktop.operatingSystem().setVersion({27, 0, 0});
-    PermissionStep permission(*w.context);
-    ReadyStep ready(*w.context);
+    PermissionStep permission(*w.model, w.desktop.accessibility(), w.executor, w.desktop.operatingSystem(),
+                              w.desktop.urls());
+    ReadyStep ready(*w.model, w.desktop.operatingSystem(), w.desktop.urls());
     const QString name = QStringLiteral("Device Control and Data Access");
     EXPECT_EQ(ready.rows()[0]->title()->text(), name);
     bool inMessage = false;
@@ -279,7 +280,7 @@ TEST_F(WindowTest, ThePulseRunsOnTheExecutorWhileThePreviewIsShown) {
 }
 
 TEST_F(WindowTest, ThePreviewFollowsTheDocksEdge) {
-    WelcomeStep step(*w.context);
+    WelcomeStep step(*w.model, w.executor, w.desktop.wallClock(), {});
     EXPECT_EQ(step.preview()->edge(), w.model->dockStyle().edge);
     w.model->setDockEdge(DockEdge::left);
     w.settle();

@@ -42,12 +42,12 @@ TEST_F(WindowTest, RenderSettingsPagesAndWelcomeSteps) {
     w.desktop.accessibility().setTrusted(false);
     w.model->refreshStatus();
     SettingsNavigation navigation;
-    SettingsWindow settings(*w.context, navigation);
+    SettingsWindow settings(*w.services, navigation);
     for (SettingsPage page : allSettingsPages) {
         navigation.setPage(page);
         save(settings, "settings-" + rawValue(page), settings.size());
     }
-    OnboardingWindow welcome(*w.context, [] {});
+    OnboardingWindow welcome(*w.services, [] {});
     const struct {
         const char* name;
         const char* title;

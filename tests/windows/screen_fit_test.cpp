@@ -82,7 +82,7 @@ TEST(ScreenFit, AWindowOpensClearOfTheLabel) {
 // The tests' screen is 800 × 600, smaller than the window would like.
 TEST_F(WindowTest, TheSettingsWindowOpensWhollyOnItsScreenWithinItsRoom) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_LT(area.height(), SettingsWindow::preferredSize.height());
     const QMargins frame = expectedFrame(window);

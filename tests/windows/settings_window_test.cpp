@@ -44,7 +44,7 @@ TEST(SettingsNavigation, NotifiesOnlyOnAChange) {
 // A setting that did not reach its file is shown above every page until a retry saves it.
 TEST_F(WindowTest, ASettingNotSavedIsShownOnEveryPageUntilSaved) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     window.show();
     EXPECT_FALSE(window.unsavedNotice()->isVisible());
     const QString reason = QStringLiteral("/home/user/.config/Plenthorn is not a folder");
@@ -67,7 +67,7 @@ TEST_F(WindowTest, ASettingNotSavedIsShownOnEveryPageUntilSaved) {
 TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopened) {
     SettingsNavigation navigation;
     {
-        SettingsWindow window(*w.context, navigation);
+        SettingsWindow window(*w.services, navigation);
         EXPECT_EQ(window.width(), 780);
         EXPECT_EQ(window.sidebar()->parentWidget()->width(), 190) << "the sidebar column";
         EXPECT_EQ(window.sidebar()->currentRow(), 0);
@@ -78,7 +78,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
         EXPECT_TRUE(qobject_cast<SetupsPage*>(window.currentPage()));
         EXPECT_EQ(window.pageTitle()->text(), QStringLiteral("Setups"));
     }
-    SettingsWindow reopened(*w.context, navigation);
+    SettingsWindow reopened(*w.services, navigation);
     EXPECT_EQ(reopened.sidebar()->currentRow(), 1);
     EXPECT_TRUE(qobject_cast<SetupsPage*>(reopened.currentPage()));
     navigation.setPage(SettingsPage::general);
@@ -87,7 +87,7 @@ TEST_F(WindowTest, TheWindowShowsTheDockPageFirstAndThePageLastChosenWhenReopene
 
 TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     const int activations = w.desktop.application().activations();
     w.desktop.accessibility().setTrusted(false);
     // The Dock's items are re-read at once, not after the running applications' settling delay.
@@ -122,7 +122,7 @@ TEST_F(WindowTest, ShowingTheWindowOrAnyWindowBecomingKeyRefreshesTheStatus) {
 // A row's menu or the Theme list takes the focus for a while; the window under it stays key.
 TEST_F(WindowTest, APopupTakingOrGivingBackTheFocusRefreshesNothing) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     window.show();
     QWindow settings, welcome, menu;
     menu.setFlags(Qt::Popup);
@@ -142,7 +142,7 @@ TEST_F(WindowTest, APopupTakingOrGivingBackTheFocusRefreshesNothing) {
 
 TEST_F(WindowTest, AChangedDisplayListRefreshesTheWallpapersWhileTheWindowIsShown) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     const auto pictureOfDisplay2 = [&](const QString& name) {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::blue);
@@ -167,7 +167,7 @@ TEST_F(WindowTest, AChangedDisplayListRefreshesTheWallpapersWhileTheWindowIsShow
 
 TEST_F(WindowTest, TheAboutPageOpensTheWelcomeWindowThroughTheSettingsWindow) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     QStringList opened;
     QObject::connect(&window, &SettingsWindow::openWindowRequested, [&](const QString& id) { opened << id; });
     static_cast<AboutPage*>(window.page(SettingsPage::about))->guideButton()->click();
@@ -177,7 +177,7 @@ TEST_F(WindowTest, TheAboutPageOpensTheWelcomeWindowThroughTheSettingsWindow) {
 // Without a window manager's close button too: Ctrl+W and Escape close the window.
 TEST_F(WindowTest, CtrlWAndEscapeCloseTheWindow) {
     SettingsNavigation navigation;
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     for (const QKeyCombination keys :
          {QKeyCombination(Qt::CTRL, Qt::Key_W), QKeyCombination(Qt::Key_Escape)}) {
         window.show();
@@ -194,7 +194,7 @@ TEST_F(WindowTest, CtrlWAndEscapeCloseTheWindow) {
 TEST_F(WindowTest, EscapeInTheThemeListClosesOnlyTheList) {
     SettingsNavigation navigation;
     navigation.setPage(SettingsPage::general);
-    SettingsWindow window(*w.context, navigation);
+    SettingsWindow window(*w.services, navigation);
     window.show();
     QApplication::setActiveWindow(&window);
     QComboBox* theme = static_cast<GeneralPage*>(window.page(SettingsPage::general))->controls().theme;

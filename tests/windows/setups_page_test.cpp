@@ -4,8 +4,8 @@
 #include "ui/notice_card.h"
 #include "ui/system_colours.h"
 #include "window_fixture.h"
+#include "windows/page_services.h"
 #include "windows/setup_row_delegate.h"
-#include "windows/setups_page.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -63,7 +63,7 @@ protected:
 };
 
 // A model started over a setups file that holds `setups` (the displays now make one more), and the
-// context a page is built with.
+// services a page is built with.
 struct FileWorld : ModelWorld {
     Updater updater{defaults, desktop.updateFramework(), desktop.application(), executor,
                     QStringLiteral("1")};
@@ -71,16 +71,16 @@ struct FileWorld : ModelWorld {
                               background,
                               {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
                               desktop.fileIcons()};
-    std::unique_ptr<ViewServices> context;
+    std::unique_ptr<ViewServices> services;
 
     explicit FileWorld(const std::vector<DisplaySetup>& setups) {
         const SetupStore store(desktop.files(), desktop.wallClock(), log);
         desktop.files().put(*store.url(), encodeSetups(setups).bytes);
         started();
-        context = std::make_unique<ViewServices>(
+        services = std::make_unique<ViewServices>(
             viewServices(platform(), *model, updater, desktop.application(), wallpapers, dockContents));
     }
-    ~FileWorld() { context.reset(); }
+    ~FileWorld() { services.reset(); }
 };
 
 std::vector<DisplaySetup> setupsUsedAt(const std::vector<int>& minutesAgo) {
@@ -125,7 +125,7 @@ TEST(SetupSummary, TheCountIsATranslatablePlural) {
 }
 
 TEST_F(SetupsPageTest, TheCurrentSetupComesFirstWithItsBadgeAndCannotBeForgotten) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     ASSERT_EQ(page.rows()->rowCount(), 2);
     EXPECT_TRUE(page.rows()->isCurrent(0));
     EXPECT_FALSE(page.rows()->isCurrent(1));
@@ -146,7 +146,7 @@ TEST_F(SetupsPageTest, TheCurrentSetupComesFirstWithItsBadgeAndCannotBeForgotten
 // "Last used" is written again when the page is shown and each minute while it is: what the row paints
 // and what it tells accessibility.
 TEST_F(SetupsPageTest, LastUsedDatesStayCurrentWhileShown) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(600, 400);
     const auto useLine = [&] { return rowText(page, 1, SetupsListModel::useLineRole); };
     page.show();
@@ -168,7 +168,7 @@ TEST_F(SetupsPageTest, LastUsedDatesStayCurrentWhileShown) {
 // A setup left between two of the minute's refreshes was used after the rows were last dated; its row
 // is written now, and so is its date. A clock set back dates nothing ahead either.
 TEST_F(SetupsPageTest, DatesAreNeverInTheFuture) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(600, 400);
     page.show();
     w.executor.advance(seconds(40));
@@ -192,7 +192,7 @@ TEST_F(SetupsPageTest, DatesAreNeverInTheFuture) {
 }
 
 TEST_F(SetupsPageTest, ThumbnailsAreDrawnForTheRowsShownAndKept) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     const QImage thumbnail = page.rowDelegate()->thumbnail(page.rows()->setupAt(1), 2);
     EXPECT_EQ(thumbnail.size(), QSize(184, 108));
     EXPECT_NE(thumbnail.pixelColor(92, 54).alpha(), 0) << "the middle display's tile";
@@ -205,7 +205,7 @@ TEST_F(SetupsPageTest, ThumbnailsAreDrawnForTheRowsShownAndKept) {
 }
 
 TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGeneratedOne) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.makeRowMenu(0, &page)->actions()[0]->trigger();
     ASSERT_TRUE(page.renameAlert());
     EXPECT_EQ(page.renameField()->text(), QString());
@@ -230,7 +230,7 @@ TEST_F(SetupsPageTest, RenamePrefillsTheCustomNameAndAnEmptyNameFallsBackToTheGe
 }
 
 TEST_F(SetupsPageTest, ForgetAsksWithTheSetupsNameAndRemovesTheRow) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     w.model->renameSetup(page.rows()->setupAt(1).id, QStringLiteral("Studio & Co"));
     QMenu* menu = page.makeRowMenu(1, &page);
     ASSERT_EQ(page.rows()->rowCount(), 2);
@@ -256,7 +256,7 @@ TEST_F(SetupsPageTest, ForgetIsMarkedDestructiveAndCancelIsPlain) {
     for (AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua}) {
         SCOPED_TRACE(int(theme));
         AppearanceScope appearance(theme);
-        SetupsPage page(*w.context);
+        SetupsPage page(setupsPageServices(*w.services));
         page.beginForget(page.rows()->setupAt(1));
         QMessageBox* dialog = page.forgetDialog();
         ASSERT_TRUE(dialog);
@@ -294,7 +294,7 @@ TEST_F(SetupsPageTest, ForgetIsMarkedDestructiveAndCancelIsPlain) {
 // The keys a hasty user presses on a dialog that just opened land on Cancel; Tab reaches the forget
 // button on purpose.
 TEST_F(SetupsPageTest, ForgetDefaultsToCancelAndIsReachedOnPurposeByTab) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     const auto press = [](QWidget* target, int key) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier), up(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(target, &down);
@@ -352,7 +352,7 @@ TEST(SetupsListModel, OnlyTheRowsInViewGetThumbnails) {
     std::vector<int> minutes(2000);
     std::iota(minutes.begin(), minutes.end(), 1);
     FileWorld fw(setupsUsedAt(minutes));
-    SetupsPage page(*fw.context);
+    SetupsPage page(setupsPageServices(*fw.services));
     page.resize(560, 600);
     page.grab();
     EXPECT_EQ(page.rows()->rowCount(), 2001);
@@ -364,9 +364,9 @@ TEST_F(WindowTest, WithoutSetupsThePageHasNoRows) {
     // The active setup cannot be forgotten: a model that has not started yet has no setup at all.
     AppModel empty(AppModelServices{w.platform(), w.defaults, w.desktop.application(), w.dockSystem,
                                     w.moverContext, w.wallpapers});
-    ViewServices context =
+    ViewServices services =
         viewServices(w.platform(), empty, w.updater, w.desktop.application(), w.wallpapers, w.dockContents);
-    SetupsPage page(context);
+    SetupsPage page(setupsPageServices(services));
     page.resize(560, 500);
     page.grab();
     EXPECT_EQ(page.rows()->rowCount(), 0);
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupsPageTest, AHugeNamePaintsAndItsToolTipIsBounded) {
     w.model->renameSetup(*w.model->activeSetupID(), QString(5'000'000, QLatin1Char('n')));
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(560, 500);
     EXPECT_FALSE(page.grab().isNull());
     const QString tip = rowText(page, 0, Qt::ToolTipRole);
@@ -433,7 +433,7 @@ TEST_F(SetupsPageTest, AHugeNamePaintsAndItsToolTipIsBounded) {
 }
 
 TEST_F(SetupsPageTest, FollowsThemeChangesWhileOpen) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(560, 500);
     page.grab();
     const QPalette original = QApplication::palette();
@@ -452,7 +452,7 @@ TEST_F(SetupsPageTest, FollowsThemeChangesWhileOpen) {
 }
 
 TEST_F(SetupsPageTest, TheMenuButtonOpensTheRowsMenu) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(560, 500);
     page.show();
     page.grab();
@@ -479,7 +479,7 @@ TEST_F(SetupsPageTest, TheMenuButtonOpensTheRowsMenu) {
 // Keyboard alone: Tab goes from the rows to the focused row's "…" button, which Space or Return opens;
 // Shift+F10 or the Menu key on a row opens its menu; the button moves with Up and Down.
 TEST_F(SetupsPageTest, TheRowsMenusOpenFromTheKeyboard) {
-    SetupsPage page(*w.context);
+    SetupsPage page(setupsPageServices(*w.services));
     page.resize(560, 500);
     page.show();
     page.activateWindow();

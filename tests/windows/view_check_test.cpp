@@ -159,7 +159,7 @@ std::unique_ptr<QWidget> openWelcome(View view, WindowWorld& w) {
     w.desktop.dock().setDisplaysHaveSeparateSpaces(inPlace);
     w.model->refreshStatus();
     w.executor.runUntilIdle();
-    auto window = std::make_unique<OnboardingWindow>(*w.context, [] {});
+    auto window = std::make_unique<OnboardingWindow>(*w.services, [] {});
     window->setWindowFlag(Qt::FramelessWindowHint); // as its scene opens it
     centreOnScreen(*window, labelCorner());
     window->show();
@@ -176,7 +176,7 @@ std::unique_ptr<QWidget> openView(View view, WindowSize size, WindowWorld& w,
         return openWelcome(view, w);
     if (view != View::panel) {
         navigation.setPage(pageOf(view));
-        auto window = std::make_unique<SettingsWindow>(*w.context, navigation);
+        auto window = std::make_unique<SettingsWindow>(*w.services, navigation);
         // As its scene opens it: clear of the label where the screen has room.
         fitToScreen(*window, SettingsWindow::preferredSize, SettingsWindow::minimumSize, labelCorner());
         if (size == WindowSize::smallest) {

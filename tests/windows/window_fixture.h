@@ -1,5 +1,5 @@
 #pragma once
-// A started model on the simulated desktop, an updater, and the context the windows are built with;
+// A started model on the simulated desktop, an updater, and the services the windows are built with;
 // the pane openers count their calls.
 #include "app/model_fixture.h"
 #include "app/system_actions.h"
@@ -22,17 +22,17 @@ struct WindowWorld : ModelWorld {
                               background,
                               {desktop.preferences(), desktop.fileTree(), desktop.runningApplications()},
                               desktop.fileIcons()};
-    std::unique_ptr<ViewServices> context;
+    std::unique_ptr<ViewServices> services;
 
     // `beforeStart` changes the desktop before the model first reads it (display names, …).
     explicit WindowWorld(const std::function<void(WindowWorld&)>& beforeStart = {}) {
         if (beforeStart)
             beforeStart(*this);
         started();
-        context = std::make_unique<ViewServices>(
+        services = std::make_unique<ViewServices>(
             viewServices(platform(), *model, updater, desktop.application(), wallpapers, dockContents));
     }
-    ~WindowWorld() { context.reset(); }
+    ~WindowWorld() { services.reset(); }
 
     // How often the views opened the settings pane at `url`.
     int paneOpens(const QString& url) { return int(desktop.urls().opened().count(QUrl(url))); }
