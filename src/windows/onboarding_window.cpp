@@ -278,6 +278,8 @@ void OnboardingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_titleArea->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
     m_titleArea->raise();
+    // The focus shows from the start: Return and Space act where the user can see they will.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     m_services.application.activate();
 }
 

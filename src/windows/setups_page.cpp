@@ -331,6 +331,7 @@ void SetupsPage::beginForget(const DisplaySetup& setup) {
     connect(dialog, &QDialog::finished, this, [this] { m_forgetDialog = nullptr; });
     m_forgetDialog = dialog;
     dialog->open();
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange); // once shown: Cancel shows its focus before any key
 }
 
 } // namespace plenthorn

@@ -63,6 +63,7 @@ void UnsavedQuitDialog::present(const UnsavedChanges& unsaved) {
     m_tryAgain->setFocus();
     if (!isVisible())
         open();
+    setAttribute(Qt::WA_KeyboardFocusChange); // set once shown: Return visibly lands there
     raise();
     activateWindow();
 }

@@ -6,6 +6,7 @@
 #include "window_fixture.h"
 #include "windows/page_services.h"
 #include "windows/setup_row_delegate.h"
+#include "windows/view_check.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -273,6 +274,11 @@ TEST_F(SetupsPageTest, ForgetIsMarkedDestructiveAndCancelIsPlain) {
         const QColor face = shot.pixelColor(shot.width() / 2, 4);
         EXPECT_GE(systemColour::contrastRatio(text, face), 4.5) << qPrintable(face.name());
         EXPECT_TRUE(dialog->button(QMessageBox::Cancel)->icon().isNull());
+        // Cancel shows its focus as the dialog opens: the key pressed at once visibly lands there.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QApplication::setActiveWindow(dialog);
+        for (const TextFault& fault : openingFocusFaults(dialog))
+            ADD_FAILURE() << fault.message.toStdString();
         dialog->reject();
     }
     // Even where the desktop's theme would give dialog buttons their symbols.

@@ -52,6 +52,9 @@ TEST(UnsavedQuitDialog, FitsReadsAndShowsItsFocusInBothThemes) {
         EXPECT_TRUE(dialog.tryAgainButton()->isDefault());
         EXPECT_TRUE(isDestructive(dialog.quitAnywayButton()));
         EXPECT_TRUE(dialog.tryAgainButton()->hasFocus());
+        // Shown before any key: a Return or Space at once lands where the user sees it will.
+        for (const TextFault& fault : openingFocusFaults(&dialog))
+            ADD_FAILURE() << fault.message.toStdString();
         const QStringList faults = faultsOf(&dialog);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         saveRender(dialog.grab().toImage(),

@@ -26,6 +26,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <optional>
 
 namespace plenthorn::testing {
 
@@ -389,6 +390,39 @@ QImage grabbed(QWidget* window) {
 
 } // namespace
 
+namespace {
+
+// Whether `focus`, the focused control of `window`, shows it: a mark at least twice its shorter side
+// in pixels (for an arrangement, its focused tile's) that changes at 3:1 or more when the focus goes.
+std::optional<TextFault> hiddenFocus(QWidget* window, QWidget* focus, int press) {
+    const QImage with = grabbed(window);
+    focus->clearFocus();
+    const QImage without = grabbed(window);
+    focus->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::sendPostedEvents();
+    const QRect rect = inWindow(focus, window);
+    // A tile of an arrangement is a stop of its own: its mark is measured against the tile.
+    QRect stop = rect;
+    if (const auto* view = qobject_cast<const DisplayArrangementView*>(focus))
+        for (const auto& placed : view->placedTiles())
+            if (placed.tile.display.uuid == view->focusedUUID())
+                stop = placed.rect.toAlignedRect().translated(rect.topLeft());
+    const int needed = 2 * std::min(stop.width(), stop.height());
+    if (qEnvironmentVariableIsSet("PLENTHORN_FOCUS_DUMP")) {
+        with.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-with.png").arg(press));
+        without.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-without.png").arg(press));
+    }
+    if (const int pixels = focusMarkPixels(with, without, rect); pixels < needed)
+        return TextFault{focus,
+                         stopName(focus) + QStringLiteral(" shows its focus in %1 pixels at 3:1, fewer "
+                                                          "than %2")
+                                               .arg(pixels)
+                                               .arg(needed)};
+    return std::nullopt;
+}
+
+} // namespace
+
 QList<TextFault> focusFaults(QWidget* window) {
     QList<TextFault> faults;
     QSet<QString> seen;
@@ -404,29 +438,19 @@ QList<TextFault> focusFaults(QWidget* window) {
         if (seen.contains(name))
             break; // round
         seen.insert(name);
-        const QImage with = grabbed(window);
-        focus->clearFocus();
-        const QImage without = grabbed(window);
-        focus->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::sendPostedEvents();
-        const QRect rect = inWindow(focus, window);
-        // A tile of an arrangement is a stop of its own: its mark is measured against the tile.
-        QRect stop = rect;
-        if (const auto* view = qobject_cast<const DisplayArrangementView*>(focus))
-            for (const auto& placed : view->placedTiles())
-                if (placed.tile.display.uuid == view->focusedUUID())
-                    stop = placed.rect.toAlignedRect().translated(rect.topLeft());
-        const int needed = 2 * std::min(stop.width(), stop.height());
-        if (qEnvironmentVariableIsSet("PLENTHORN_FOCUS_DUMP")) {
-            with.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-with.png").arg(press));
-            without.copy(rect).save(QStringLiteral("/tmp/keys/focus-%1-without.png").arg(press));
-        }
-        if (const int pixels = focusMarkPixels(with, without, rect); pixels < needed)
-            faults.append({focus, name + QStringLiteral(" shows its focus in %1 pixels at 3:1, fewer than %2")
-                                             .arg(pixels)
-                                             .arg(needed)});
+        if (const auto fault = hiddenFocus(window, focus, press))
+            faults.append(*fault);
     }
     return faults;
+}
+
+QList<TextFault> openingFocusFaults(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window)
+        return {{window, QStringLiteral("nothing in the window has the focus as it opens")}};
+    if (const auto fault = hiddenFocus(window, focus, -1))
+        return {*fault};
+    return {};
 }
 
 } // namespace plenthorn::testing

@@ -45,5 +45,8 @@ QList<TextFault> controlFaults(QWidget* window);
 // show that it has the focus, by a mark that changes at least twice its shorter side in pixels at
 // 3:1 or more; a stop that shows nothing is invisible. `window` must be shown.
 QList<TextFault> focusFaults(QWidget* window);
+// Before any key: the control that has the focus as the window opens shows it as a Tab stop must, so
+// the first Return or Space lands where the user can see. `window` must be shown and active.
+QList<TextFault> openingFocusFaults(QWidget* window);
 
 } // namespace plenthorn::testing

@@ -261,8 +261,9 @@ TEST_P(ViewCheck, EveryTabStopShowsItsFocus) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
-// The keyboard reaches every menu: the panel opens on its first control, and each row of the Setups
-// page opens its menu from its "…" button (Space) and from the row (Shift+F10).
+// The keyboard reaches every menu: each view opens with its focus shown, the panel on its first
+// control, and each row of the Setups page opens its menu from its "…" button (Space) and from the row
+// (Shift+F10).
 TEST_P(ViewCheck, TheKeyboardStartsOnTheFirstControlAndOpensEveryMenu) {
     const ViewCase c = GetParam();
     if (c.outside != Outside::long100 || c.size != WindowSize::fitted)
@@ -275,6 +276,10 @@ TEST_P(ViewCheck, TheKeyboardStartsOnTheFirstControlAndOpensEveryMenu) {
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     QCoreApplication::sendPostedEvents();
+    QStringList faults;
+    for (const TextFault& fault : openingFocusFaults(window.get()))
+        faults << fault.message;
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     if (c.view == View::panel) {
         QWidget* first = window->nextInFocusChain();
         while (first != window.get() && (!first->isVisibleTo(window.get()) || !first->isEnabled() ||
