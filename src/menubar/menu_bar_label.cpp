@@ -44,8 +44,9 @@ QImage tintedImage(const QImage& image, const QColor& tint) {
     return copy;
 }
 
-QIcon tinted(const QImage& image, const QColor& tint) {
-    return QIcon(QPixmap::fromImage(tintedImage(image, tint)));
+// The picture shows the bar filled while the Dock is held, or on its way to be.
+bool isHeld(TholmStatus status) {
+    return status == TholmStatus::tholmed || status == TholmStatus::moving;
 }
 
 // The outline's reach around the glyph, in device pixels of the stored picture.
@@ -135,6 +136,52 @@ private:
         p.drawImage(QPoint((canvas.width() - picture.width()) / 2, (canvas.height() - picture.height()) / 2),
                     picture);
         return canvas;
+    }
+
+    DockEdge m_edge;
+    bool m_active;
+    bool m_update;
+    QColor m_tint;
+};
+
+// The label window's picture in one colour, drawn for the pixels asked: sharp on a screen of any
+// density, where one stored image would be stretched.
+class TintedIconEngine final : public QIconEngine {
+public:
+    TintedIconEngine(DockEdge edge, bool active, bool update, QColor tint)
+        : m_edge(edge), m_active(active), m_update(update), m_tint(tint) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        QImage image = render(QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
+        image.setDevicePixelRatio(ratio);
+        painter->drawImage(rect.topLeft(), image);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(render(size));
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+        QImage image = render((QSizeF(size) * scale).toSize());
+        image.setDevicePixelRatio(scale);
+        return QPixmap::fromImage(image);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TintedIconEngine(*this); }
+    QString key() const override { return QStringLiteral("plenthorn-label"); }
+
+private:
+    QImage render(QSize device) const {
+        QImage canvas(device.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        const qreal scale =
+            std::min(canvas.width() / MenuBarLabel::imageWidth, canvas.height() / MenuBarLabel::imageHeight);
+        QPainter p(&canvas);
+        p.translate((canvas.width() - MenuBarLabel::imageWidth * scale) / 2,
+                    (canvas.height() - MenuBarLabel::imageHeight * scale) / 2);
+        p.scale(scale, scale);
+        MenuBarLabel::drawStatusIcon(p, m_edge, m_active, m_update);
+        p.end();
+        return tintedImage(canvas, m_tint);
     }
 
     DockEdge m_edge;
@@ -247,9 +294,8 @@ QIcon MenuBarLabel::trayIcon(DockEdge edge, bool active, bool updateAvailable, c
 }
 
 QIcon MenuBarLabel::trayIconPicture() const {
-    const TholmStatus status = m_model.status();
-    const bool active = status == TholmStatus::tholmed || status == TholmStatus::moving;
-    return trayIcon(m_model.dockStyle().edge, active, m_updater.pending().has_value(), m_trayTint);
+    return trayIcon(m_model.dockStyle().edge, isHeld(m_model.status()), m_updater.pending().has_value(),
+                    m_trayTint);
 }
 
 // No tray says what colour it is: once the icon is in it, the screen around it does.
@@ -298,13 +344,13 @@ MenuBarLabel::MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter
 MenuBarLabel::~MenuBarLabel() = default;
 
 QImage MenuBarLabel::image() const {
-    const TholmStatus status = m_model.status();
-    const bool active = status == TholmStatus::tholmed || status == TholmStatus::moving;
-    return statusImage(m_model.dockStyle().edge, active, m_updater.pending().has_value());
+    return statusImage(m_model.dockStyle().edge, isHeld(m_model.status()), m_updater.pending().has_value());
 }
 
 QIcon MenuBarLabel::icon() const {
-    return tinted(image(), QApplication::palette().color(QPalette::WindowText));
+    return QIcon(new TintedIconEngine(m_model.dockStyle().edge, isHeld(m_model.status()),
+                                      m_updater.pending().has_value(),
+                                      QApplication::palette().color(QPalette::WindowText)));
 }
 
 QString MenuBarLabel::accessibilityLabel() const {

@@ -267,6 +267,34 @@ TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {
     EXPECT_GE(changes, 2);
 }
 
+// The label's window shows the picture at twice its size; on a screen of two or three device pixels a
+// point it is drawn for those pixels, its edges as sharp as on a screen of one, never a stretched copy.
+TEST_F(MenuBarLabelTest, TheWindowsPictureIsSharpOnAScreenOfAnyDensity) {
+    AppModel& model = w.started();
+    MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
+    // Of the pixels the glyph covers, the share that are neither clear nor solid: its blurred edge.
+    const auto softness = [&label](qreal ratio) {
+        QImage image(QSize(40, 32) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        label.icon().paint(&p, QRect(0, 0, 40, 32)); // as the window's button draws it
+        p.end();
+        int soft = 0, covered = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                covered += alpha > 24;
+                soft += alpha > 24 && alpha < 232;
+            }
+        return covered ? double(soft) / covered : 1.0;
+    };
+    const double atOne = softness(1);
+    for (const qreal ratio : {2.0, 3.0})
+        EXPECT_LE(softness(ratio), atOne) << ratio;
+}
+
 TEST_F(MenuBarLabelTest, WindowRequestsOpenTheWindowAndActivate) {
     AppModel& model = w.started();
     MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
