@@ -115,5 +115,9 @@ awk -v n="$count" -v size="$size" -v l=$((label_ms - start_ms)) -v f="$first_ms"
     printf "label shown %.2f s after the launch; a click on it then opened the panel %.2f s after the launch\n", l / 1000, f / 1000
     printf "later clicks (every 0.3 s): slowest answer %.2f s; every click answered within 1 s from %.2f s after the launch\n", s / 1000, r / 1000
 }'
-echo "Setups.json written $(grep -c . <<<"$writes") times (until ${settle} s after the last slow answer), at:"
-awk -v t0="$start_ms" '{ printf "  %.2f s after the launch\n", $2 - t0 / 1000 }' <<<"$writes"
+if [ -z "$writes" ]; then
+    echo "Setups.json not written (until ${settle} s after the last slow answer)"
+else
+    echo "Setups.json written $(grep -c . <<<"$writes") times (until ${settle} s after the last slow answer), at:"
+    awk -v t0="$start_ms" '{ printf "  %.2f s after the launch\n", $2 - t0 / 1000 }' <<<"$writes"
+fi
