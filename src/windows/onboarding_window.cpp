@@ -130,6 +130,24 @@ private:
     std::optional<QPoint> m_grab;
 };
 
+// Round a window without a frame of its own: a hairline that parts it from what lies behind, a
+// window of the same colour included. Only a window without a frame shows it.
+class WindowEdge : public QWidget {
+public:
+    explicit WindowEdge(QWidget* window) : QWidget(window) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(window->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(systemColour::primary(*this, 0.5), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
 } // namespace
 
 PrimaryButton primaryButton(OnboardingStep step, bool isTrusted) {
@@ -171,6 +189,8 @@ OnboardingWindow::OnboardingWindow(ViewServices& services, std::function<void()>
     column->addWidget(makeFooter());
     m_titleArea = new TitleArea(this);
     m_titleArea->hide();
+    m_edge = new WindowEdge(this);
+    m_edge->hide();
     // Closing by any other way than "Done" leaves onboarding pending.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
     connect(&services.model, &AppModel::isTrustedChanged, this, &OnboardingWindow::trustChanged);
@@ -276,8 +296,11 @@ void OnboardingWindow::trustChanged() {
 
 void OnboardingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_titleArea->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
+    const bool frameless = windowFlags().testFlag(Qt::FramelessWindowHint);
+    m_titleArea->setVisible(frameless);
     m_titleArea->raise();
+    m_edge->setVisible(frameless);
+    m_edge->raise();
     // The focus shows from the start: Return and Space act where the user can see they will.
     setAttribute(Qt::WA_KeyboardFocusChange);
     m_services.application.activate();

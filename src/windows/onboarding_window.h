@@ -80,6 +80,7 @@ private:
     QWidget* m_stepArea;
     QStackedWidget* m_pages;
     QWidget* m_titleArea;
+    QWidget* m_edge;
     QWidget* m_transition;
     QPushButton* m_back;
     QPushButton* m_primary;

@@ -1,3 +1,5 @@
+#include "common/appearance_scope.h"
+#include "ui/system_colours.h"
 #include "window_fixture.h"
 #include "windows/onboarding_window.h"
 #include "windows/symbol_image.h"
@@ -324,6 +326,37 @@ TEST_F(OnboardingTest, EscapeTheCloseControlOrTheFrameCloseTheWindowAndLeaveOnbo
     QApplication::sendEvent(window->windowHandle(), &press);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(w.model->needsOnboarding());
+}
+
+// Without a frame of its own the window draws its edge: over a window of its own colour (the settings
+// window it is opened from) the user still sees where it ends, on every side and in both themes.
+TEST_F(OnboardingTest, WithoutAFrameItsEdgeShowsOnEverySide) {
+    window->setWindowFlag(Qt::FramelessWindowHint);
+    for (const AppearanceName theme : {AppearanceName::aqua, AppearanceName::darkAqua}) {
+        SCOPED_TRACE(int(theme));
+        const AppearanceScope appearance(theme);
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r = shot.rect();
+        // Each side's outermost pixel against the window's own colour four pixels in from it.
+        const struct {
+            QPoint edge;
+            QPoint inward;
+        } sides[] = {{{r.center().x(), r.top()}, {0, 4}},
+                     {{r.center().x(), r.bottom()}, {0, -4}},
+                     {{r.left(), r.center().y()}, {4, 0}},
+                     {{r.right(), r.center().y()}, {-4, 0}},
+                     {{r.left() + 60, r.bottom()}, {0, -4}}};
+        for (const auto& side : sides) {
+            const QColor edge = shot.pixelColor(side.edge);
+            const QColor inside = shot.pixelColor(side.edge + side.inward);
+            EXPECT_GE(systemColour::contrastRatio(edge, inside), 3)
+                << side.edge.x() << "," << side.edge.y() << ": " << qPrintable(edge.name()) << " on "
+                << qPrintable(inside.name());
+        }
+        window->hide();
+    }
 }
 
 TEST_F(OnboardingTest, DraggingTheTitleStripMovesTheWindow) {
