@@ -5,6 +5,7 @@
 #include "ui/system_symbol.h"
 #include "ui/text_style.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace plenthorn {
@@ -52,6 +53,16 @@ void MenuRowButton::leaveEvent(QEvent* event) {
 void MenuRowButton::hideEvent(QHideEvent* event) {
     m_isHovered = false;
     QAbstractButton::hideEvent(event);
+}
+
+// A menu's item runs on Return too, not only on Space as a button does.
+void MenuRowButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void MenuRowButton::paintEvent(QPaintEvent*) {

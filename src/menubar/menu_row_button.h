@@ -1,7 +1,7 @@
 #pragma once
 // A command row of the menu panel: full width, the symbol in the secondary colour in an 18-point
 // column, then the title; a rounded highlight while hovered (0.08) or pressed (0.14). The whole row
-// takes clicks, its empty parts included.
+// takes clicks, its empty parts included; with the focus, Space, Return or Enter runs it.
 #include <QAbstractButton>
 
 namespace plenthorn {
@@ -23,6 +23,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

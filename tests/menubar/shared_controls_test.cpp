@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,20 @@ TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
     EXPECT_EQ(MenuRowButtonStyle::fillOpacity(false, true), 0.08);
     EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, false), 0.14);
     EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, true), 0.14);
+}
+
+// A row with the focus runs as a menu's item does: on Space, Return or Enter, once per press.
+TEST(MenuRowButton, SpaceReturnOrEnterRunsTheFocusedRow) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        MenuRowButton row(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
+        int runs = 0;
+        QObject::connect(&row, &QAbstractButton::clicked, [&runs] { ++runs; });
+        row.show();
+        row.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&row, key);
+        EXPECT_EQ(runs, 1);
+    }
 }
 
 TEST(MenuRowButton, HiddenWhileHoveredComesBackUnhighlighted) {
