@@ -256,7 +256,12 @@ void MenuPanel::refresh() {
     m_edgePicker->setAvailable(model.availableEdges());
 
     commandRow(Command::moveDockNow)->setVisible(status == TholmStatus::failed);
-    commandRow(Command::checkForUpdates)->setEnabled(m_services.updater.canCheckForUpdates());
+    MenuRowButton* check = commandRow(Command::checkForUpdates);
+    const bool canCheck = m_services.updater.canCheckForUpdates();
+    // Disabled with the focus, a row would hand it on to "Quit Plenthorn" below: it goes back up instead.
+    if (!canCheck && check->hasFocus())
+        focusPreviousChild();
+    check->setEnabled(canCheck);
     // Parts shown or hidden while the window is closed change no size the window sees until told:
     // the next opening would keep the old height.
     updateGeometry();

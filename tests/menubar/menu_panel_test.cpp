@@ -317,6 +317,21 @@ TEST_F(MenuPanelTest, ThePanelTakesTheKeyboardAsItOpens) {
     p.setParent(nullptr); // the fixture owns it
 }
 
+// "Check for Updates…" run from the keyboard is disabled while the check runs; the focus it loses goes
+// back up, never on to "Quit Plenthorn" below it, where the next Return would quit.
+TEST_F(MenuPanelTest, ACheckFromTheKeyboardLeavesTheFocusOffQuit) {
+    MenuPanel& p = open();
+    const std::unique_ptr<QWidget> popup = inPopup(p);
+    MenuRowButton* check = p.commandRow(Command::checkForUpdates);
+    check->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keyTarget(popup.get()), Qt::Key_Return);
+    w.executor.runUntilIdle();
+    ASSERT_EQ(framework.checkActions(), 1);
+    ASSERT_FALSE(check->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), p.commandRow(Command::settings));
+    p.setParent(nullptr); // the fixture owns it
+}
+
 // The tiles are Tab stops of their own, left to right, between the switch and the edge picker; Space
 // or Return tholms the Dock to the focused one.
 TEST_F(MenuPanelTest, TabReachesEachTileAndSpaceOrReturnTholmsTheDockThere) {
