@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -121,6 +122,16 @@ QSize EdgePickerButton::sizeHint() const {
 QRectF EdgePickerButton::glyphFrame() const {
     const QSizeF glyph = edgeGlyphSize(m_isCompact);
     return QRectF(QPointF((width() - glyph.width()) / 2, glyphFocusRoom), glyph);
+}
+
+// Return runs a choice too, as it does a tile or a row of the panel.
+void EdgePickerButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void EdgePickerButton::paintEvent(QPaintEvent*) {

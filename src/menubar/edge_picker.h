@@ -48,6 +48,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

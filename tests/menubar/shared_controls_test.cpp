@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace plenthorn;
 
 namespace {
@@ -130,18 +133,28 @@ TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
     EXPECT_EQ(MenuRowButtonStyle::fillOpacity(true, true), 0.14);
 }
 
-// A row with the focus runs as a menu's item does: on Space, Return or Enter, once per press.
-TEST(MenuRowButton, SpaceReturnOrEnterRunsTheFocusedRow) {
-    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
-        SCOPED_TRACE(key);
-        MenuRowButton row(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
-        int runs = 0;
-        QObject::connect(&row, &QAbstractButton::clicked, [&runs] { ++runs; });
-        row.show();
-        row.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&row, key);
-        EXPECT_EQ(runs, 1);
-    }
+// The panel's rows and edge choices run as a menu's items do: with the focus, on Space, Return or
+// Enter, once per press.
+TEST(PanelControls, SpaceReturnOrEnterRunsTheFocusedControl) {
+    VirtualExecutor executor;
+    const std::function<std::unique_ptr<QAbstractButton>()> controls[] = {
+        [] {
+            return std::make_unique<MenuRowButton>(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
+        },
+        [&executor] { return std::make_unique<EdgePickerButton>(executor, DockEdge::left, true); },
+    };
+    for (const auto& make : controls)
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            const std::unique_ptr<QAbstractButton> control = make();
+            SCOPED_TRACE(control->metaObject()->className());
+            SCOPED_TRACE(key);
+            int runs = 0;
+            QObject::connect(control.get(), &QAbstractButton::clicked, [&runs] { ++runs; });
+            control->show();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control.get(), key);
+            EXPECT_EQ(runs, 1);
+        }
 }
 
 TEST(MenuRowButton, HiddenWhileHoveredComesBackUnhighlighted) {
