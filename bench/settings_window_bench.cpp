@@ -3,13 +3,13 @@
 #include "baseline_ratio.h"
 #include "engine/setups_codec.h"
 #include "many_setups.h"
-#include "menubar/dock_contents.h"
 #include "platform/sim/desktop.h"
 #include "platform/user_defaults.h"
 #include "support/capturing_log_sink.h"
 #include "support/memory_user_defaults.h"
 #include "support/test_backgrounds.h"
 #include "support/virtual_executor.h"
+#include "views/dock_contents.h"
 #include "windows/settings_window.h"
 
 #include <QApplication>

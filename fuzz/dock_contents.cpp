@@ -1,6 +1,6 @@
 // The Dock's item lists as any process may have written them, read by DockContents: no value and no
 // URL text may crash, trap or reach undefined behaviour, and the fixed tiles are always there.
-#include "menubar/dock_contents.h"
+#include "views/dock_contents.h"
 #include "platform/sim/file_tree.h"
 #include "platform/sim/preference_store.h"
 #include "platform/sim/running_apps.h"

@@ -1,6 +1,6 @@
 #include "entry/app_icon.h"
 
-#include "menubar/dock_logo_painter.h"
+#include "views/dock_logo_painter.h"
 
 #include <QPixmap>
 

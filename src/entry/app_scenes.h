@@ -5,7 +5,7 @@
 // at most one.
 #include "entry/menu_bar_scene.h"
 #include "entry/scene_windows.h"
-#include "menubar/view_services.h"
+#include "views/view_services.h"
 #include "windows/settings_navigation.h"
 
 #include <QObject>

@@ -45,8 +45,8 @@ void MenuBarScene::makeLabelWindow(std::optional<QPoint> at) {
     m_labelWindow->setWindowTitle(QCoreApplication::translate("MenuBarScene", "Plenthorn"));
     m_labelButton = new QToolButton(m_labelWindow.get());
     m_labelButton->setAutoRaise(true);
-    m_labelButton->setIconSize(QSize(static_cast<int>(MenuBarLabel::imageWidth * labelScale),
-                                     static_cast<int>(MenuBarLabel::imageHeight * labelScale)));
+    m_labelButton->setIconSize(QSize(static_cast<int>(statusImageWidth * labelScale),
+                                     static_cast<int>(statusImageHeight * labelScale)));
     // The button is the whole window, as small as it goes round the picture: a click anywhere on it
     // opens the panel, and a window opened beside it keeps most of the screen.
     m_labelButton->setFixedSize(m_labelButton->iconSize() + QSize(4, 4));

@@ -10,7 +10,6 @@
 #include "entry/desktop_simulator_window.h"
 #include "entry/host_application.h"
 #include "entry/host_reduce_motion.h"
-#include "menubar/dock_contents.h"
 #include "platform/host/app_bundle_info.h"
 #include "platform/host/desktop_url_opener.h"
 #include "platform/host/image_reader_thumbnailer.h"
@@ -25,6 +24,7 @@
 #include "platform/host/xdg_autostart_login_item.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/dock_preferences_file.h"
+#include "views/dock_contents.h"
 #include "windows/unsaved_quit_dialog.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
-// What the application shows in the menu bar: a small monochrome screen with the Dock on its edge,
-// solid while the Dock is held (or moving there), an outline otherwise, with a dot while an update is
-// pending. With a system tray it is the tray icon; without one the entry shows the panel as a window.
+// What the application shows in the menu bar: the status picture, the Dock's bar solid while the
+// Dock is held (or moving there). With a system tray it is the tray icon; without one the entry shows
+// the panel as a window.
 // It also receives the two cross-window requests (open settings, open welcome) for the whole run.
 // Main thread only.
 #include "app/app_model.h"
@@ -9,13 +9,13 @@
 #include "app/window_requests.h"
 #include "platform/application.h"
 #include "platform/notification_center.h"
+#include "views/status_image.h"
 
 #include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QObject>
 
-class QPainter;
 class QSystemTrayIcon;
 
 namespace plenthorn {
@@ -23,29 +23,15 @@ namespace plenthorn {
 class MenuBarLabel : public QObject {
     Q_OBJECT
 public:
-    // Side of the picture in points.
-    static constexpr double imageWidth = 20;
-    static constexpr double imageHeight = 16;
-
     MenuBarLabel(AppModel& model, Updater& updater, NotificationCenter& notifications,
                  Application& application, QObject* parent = nullptr);
     ~MenuBarLabel() override;
-
-    // The picture, black on transparent (only alpha counts: a template to tint), 20 × 16 points at
-    // `devicePixelRatio`. Cached per arguments for the process: the same arguments give the same image.
-    static QImage statusImage(DockEdge edge, bool active, bool updateAvailable);
-    // Draws the picture in points, origin top-left, into any painter (at any resolution).
-    static void drawStatusIcon(QPainter& painter, DockEdge edge, bool active, bool updateAvailable);
 
     // The picture and accessibility label for the model's current state.
     QImage image() const;
     QString accessibilityLabel() const;
     // The picture tinted with the application's text colour, for its own window.
     QIcon icon() const;
-    // The picture for a tray, at `scale` device pixels a point, as `statusImage` but on whole pixels:
-    // the screen's outline two points wide, the Dock bar three points thick, so that the outline of the
-    // bar (not held) keeps a clear line inside and never looks like the filled one.
-    static QImage statusImageAt(DockEdge edge, bool active, bool updateAvailable, int scale);
     // The glyph's tint for a tray painted `ground`: black on a light tray, white on a dark one, so the
     // glyph itself reads, not only its outline.
     static QColor trayTintOn(const QColor& ground);

@@ -4,17 +4,18 @@
 #include "app/system_actions.h"
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
-#include "menubar/app_status_icon.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/dock_contents.h"
-#include "menubar/edge_picker.h"
 #include "menubar/menu_row_button.h"
-#include "menubar/refresh_on_show.h"
 #include "menubar/update_banner.h"
 #include "ui/faint_plate.h"
 #include "ui/notice_card.h"
 #include "ui/symbol_tile.h"
 #include "ui/text_style.h"
+#include "views/app_status_icon.h"
+#include "views/check_for_updates.h"
+#include "views/display_arrangement_view.h"
+#include "views/dock_contents.h"
+#include "views/edge_picker.h"
+#include "views/refresh_on_show.h"
 
 #include <QCheckBox>
 #include <QEvent>

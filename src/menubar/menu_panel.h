@@ -7,10 +7,10 @@
 #include "app/app_model.h"
 #include "app/updater.h"
 #include "engine/wallpapers.h"
-#include "menubar/view_services.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "ui/text_style.h"
+#include "views/view_services.h"
 
 #include <QHash>
 #include <QLabel>

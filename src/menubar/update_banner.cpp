@@ -11,12 +11,6 @@
 
 namespace plenthorn {
 
-void checkForUpdates(Application& application, Updater& updater) {
-    application.activate();
-    if (UpdaterController* controller = updater.controller())
-        controller->checkForUpdates();
-}
-
 UpdateBanner::UpdateBanner(const Updater::Pending& pending, const QString& appVersion, QWidget* parent)
     : QWidget(parent), m_title(new ElidedLabel({}, TextRole::callout, TextColour::primary, this)),
       m_version(new ElidedLabel(tr("Current version %1").arg(appVersion), TextRole::caption,

@@ -1,7 +1,6 @@
 #pragma once
 // The panel's note about a found or downloaded update, with a button that runs the update check.
 #include "app/updater.h"
-#include "platform/application.h"
 #include "ui/text_style.h"
 
 #include <QLabel>
@@ -9,10 +8,6 @@
 #include <QWidget>
 
 namespace plenthorn {
-
-// Brings the application forward, then starts a check the user asked for; without a controller
-// nothing more happens.
-void checkForUpdates(Application& application, Updater& updater);
 
 class UpdateBanner : public QWidget {
     Q_OBJECT

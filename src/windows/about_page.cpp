@@ -2,9 +2,9 @@
 
 #include "app/system_helpers.h"
 #include "app/window_requests.h"
-#include "menubar/update_banner.h"
 #include "ui/literal_title.h"
 #include "ui/notice_card.h"
+#include "views/check_for_updates.h"
 #include "windows/form_parts.h"
 
 #include <QHBoxLayout>

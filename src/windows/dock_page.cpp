@@ -1,10 +1,10 @@
 #include "windows/dock_page.h"
 
 #include "app/status_texts.h"
-#include "menubar/app_status_icon.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/edge_picker.h"
 #include "ui/notice_card.h"
+#include "views/app_status_icon.h"
+#include "views/display_arrangement_view.h"
+#include "views/edge_picker.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>

@@ -3,10 +3,10 @@
 #include "app/system_actions.h"
 
 #include "app/system_helpers.h"
-#include "menubar/update_banner.h"
 #include "ui/literal_title.h"
 #include "ui/notice_card.h"
 #include "ui/system_colours.h"
+#include "views/check_for_updates.h"
 #include "windows/relative_date.h"
 #include "windows/symbol_image.h"
 

@@ -3,8 +3,8 @@
 // dots and the step's primary button. "Done" ends onboarding, asks the entry to close the window and,
 // 0.35 s later, to open the menu-bar panel. Closing it otherwise (Escape, the close control, the
 // frame) leaves onboarding pending.
-#include "menubar/view_services.h"
 #include "ui/motion.h"
+#include "views/view_services.h"
 
 #include <QWidget>
 

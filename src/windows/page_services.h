@@ -1,6 +1,6 @@
 #pragma once
 // Each settings page's part of the views' services, as the settings window hands it over.
-#include "menubar/view_services.h"
+#include "views/view_services.h"
 #include "windows/dock_page.h"
 #include "windows/general_page.h"
 #include "windows/setups_page.h"

@@ -2,9 +2,9 @@
 
 #include "ui/system_colours.h"
 
-#include "menubar/refresh_on_show.h"
 #include "ui/notice_card.h"
 #include "ui/symbol_tile.h"
+#include "views/refresh_on_show.h"
 #include "windows/about_page.h"
 #include "windows/form_parts.h"
 #include "windows/page_services.h"

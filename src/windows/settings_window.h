@@ -4,8 +4,8 @@
 // to a minimum; the page scrolls). Ctrl+W and Escape close it. While it is shown it keeps the model's
 // view of the system fresh: when shown, when the displays change, and whenever any window of the
 // application becomes key (a popup does not).
-#include "menubar/refresh_on_show.h"
-#include "menubar/view_services.h"
+#include "views/refresh_on_show.h"
+#include "views/view_services.h"
 #include "windows/settings_navigation.h"
 
 #include <QWidget>

@@ -1,12 +1,12 @@
 #include "windows/setup_row_delegate.h"
 
 #include "engine/wallpapers.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/dock_contents.h"
 #include "platform/executor.h"
 #include "ui/control_style.h"
 #include "ui/system_colours.h"
 #include "ui/text_style.h"
+#include "views/display_arrangement_view.h"
+#include "views/dock_contents.h"
 #include "windows/symbol_image.h"
 
 #include <QAbstractItemView>

@@ -1,12 +1,12 @@
 #include "windows/welcome_parts.h"
 
-#include "menubar/menu_bar_label.h"
 #include "ui/animation_ticker.h"
 #include "ui/hidden_from_accessibility.h"
 #include "ui/motion.h"
 #include "ui/soft_shadow.h"
 #include "ui/system_colours.h"
 #include "ui/text_style.h"
+#include "views/status_image.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>
@@ -374,7 +374,7 @@ QRectF MenuBarPreview::statusBox() const {
     const QRect bar = barRect();
     const double clockWidth = fontMetrics().horizontalAdvance(m_clock);
     const double right = bar.right() + 1 - 14 - clockWidth - 16;
-    const QSizeF padded(MenuBarLabel::imageWidth + 14, MenuBarLabel::imageHeight + 6);
+    const QSizeF padded(statusImageWidth + 14, statusImageHeight + 6);
     m_statusBox = {QPointF(right - padded.width(), bar.top() + (bar.height() - padded.height()) / 2.0),
                    padded};
     return m_statusBox;
@@ -398,12 +398,12 @@ QPixmap newPixmap(QSize size, qreal ratio) {
 
 // The menu bar's own status picture (held, no update mark), tinted like the bar's text.
 void drawStatusImage(QPainter& p, QPointF origin, DockEdge edge, const QColor& color) {
-    QImage image = MenuBarLabel::statusImage(edge, true, false).copy();
+    QImage image = statusImage(edge, true, false).copy();
     QPainter q(&image);
     q.setCompositionMode(QPainter::CompositionMode_SourceIn);
     q.fillRect(image.rect(), color);
     q.end();
-    p.drawImage(QRectF(origin, QSizeF(MenuBarLabel::imageWidth, MenuBarLabel::imageHeight)), image);
+    p.drawImage(QRectF(origin, QSizeF(statusImageWidth, statusImageHeight)), image);
 }
 
 } // namespace

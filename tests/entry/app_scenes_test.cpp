@@ -2,8 +2,8 @@
 // the label, the panel and the windows, and the welcome window's end.
 #include "app/model_fixture.h"
 #include "entry/app_scenes.h"
-#include "menubar/dock_contents.h"
 #include "menubar/menu_row_button.h"
+#include "views/dock_contents.h"
 #include "windows/onboarding_window.h"
 #include "windows/settings_window.h"
 

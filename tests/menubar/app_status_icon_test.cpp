@@ -1,6 +1,6 @@
 // The status icon's colour, opacity and badge per status, and how they move between statuses.
-#include "menubar/app_status_icon.h"
 #include "support/virtual_executor.h"
+#include "views/app_status_icon.h"
 
 #include <QAccessible>
 #include <gtest/gtest.h>

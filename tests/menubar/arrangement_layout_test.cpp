@@ -1,7 +1,7 @@
 // The arrangement's geometry: scaling and centring, tile frames and gaps, the tiles' flags and
 // stacking, the density constants, and the hover bookkeeping of clickable tiles.
-#include "menubar/display_arrangement_view.h"
 #include "support/virtual_executor.h"
+#include "views/display_arrangement_view.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // dimmed unavailable display.
 #include "common/sim_fixture.h"
 #include "engine/wallpapers.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/dock_contents.h"
+#include "views/display_arrangement_view.h"
+#include "views/dock_contents.h"
 
 #include "common/render_output.h"
 

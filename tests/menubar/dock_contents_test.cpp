@@ -1,6 +1,5 @@
 // Reading the Dock's items from its preferences, the files that exist and the running applications;
 // the delayed reload after the running applications change; and the icon cache.
-#include "menubar/dock_contents.h"
 #include "platform/host/thread_pool_background.h"
 #include "platform/sim/file_tree.h"
 #include "platform/sim/preference_store.h"
@@ -8,6 +7,7 @@
 #include "platform/sim/workspace_icons.h"
 #include "support/test_backgrounds.h"
 #include "support/virtual_executor.h"
+#include "views/dock_contents.h"
 
 #include <gtest/gtest.h>
 

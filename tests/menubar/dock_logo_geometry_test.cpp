@@ -1,5 +1,5 @@
 // Where the logo's parts sit for each Dock edge and lock state, its shapes and the click.
-#include "menubar/dock_logo.h"
+#include "views/dock_logo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The logo's shackle, swing and click on virtual time.
-#include "menubar/dock_logo.h"
 #include "support/virtual_executor.h"
+#include "views/dock_logo.h"
 
 #include <gtest/gtest.h>
 

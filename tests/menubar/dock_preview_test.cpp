@@ -1,7 +1,7 @@
 // The Dock preview's size and placement per edge and density, its cells, and the pieces of a tile
 // that are plain numbers: the menu-bar strip, the notch, and the fallback colour's stable hash.
-#include "menubar/display_tile.h"
-#include "menubar/wallpaper_fill.h"
+#include "views/display_tile.h"
+#include "views/wallpaper_fill.h"
 
 #include <gtest/gtest.h>
 

@@ -35,8 +35,8 @@ TEST(MenuBarLabelImage, OneCachedPicturePerEdgeStateAndUpdate) {
     for (DockEdge edge : allDockEdges)
         for (bool active : {false, true})
             for (bool update : {false, true}) {
-                const QImage image = MenuBarLabel::statusImage(edge, active, update);
-                EXPECT_EQ(image.cacheKey(), MenuBarLabel::statusImage(edge, active, update).cacheKey());
+                const QImage image = statusImage(edge, active, update);
+                EXPECT_EQ(image.cacheKey(), statusImage(edge, active, update).cacheKey());
                 EXPECT_EQ(image.deviceIndependentSize(), QSizeF(20, 16));
                 for (const QImage& other : all)
                     EXPECT_NE(image.cacheKey(), other.cacheKey());
@@ -57,8 +57,8 @@ TEST(MenuBarLabelImage, FilledBarWhileActiveAndAClearRingAroundTheUpdateDot) {
         const QRectF bar = edge == DockEdge::bottom ? QRectF(6, 9.75, 8, 2.25)
                            : edge == DockEdge::left ? QRectF(4, 4.5, 2.25, 7)
                                                     : QRectF(13.75, 4.5, 2.25, 7);
-        const QImage solid = MenuBarLabel::statusImage(edge, true, false);
-        const QImage outline = MenuBarLabel::statusImage(edge, false, false);
+        const QImage solid = statusImage(edge, true, false);
+        const QImage outline = statusImage(edge, false, false);
         EXPECT_GT(alphaSum(solid, bar), alphaSum(outline, bar)) << storedString(edge).toStdString();
         EXPECT_GT(alphaAt(solid, bar.center()), 200);
         // The other edges' places stay empty.
@@ -66,8 +66,8 @@ TEST(MenuBarLabelImage, FilledBarWhileActiveAndAClearRingAroundTheUpdateDot) {
             edge == DockEdge::left ? QRectF(13.75, 4.5, 2.25, 7) : QRectF(4, 4.5, 2.25, 7);
         EXPECT_EQ(alphaSum(solid, elsewhere.adjusted(0.5, 0.5, -0.5, -0.5)), 0);
     }
-    const QImage plain = MenuBarLabel::statusImage(DockEdge::bottom, true, false);
-    const QImage dotted = MenuBarLabel::statusImage(DockEdge::bottom, true, true);
+    const QImage plain = statusImage(DockEdge::bottom, true, false);
+    const QImage dotted = statusImage(DockEdge::bottom, true, true);
     const QPointF onOutlineInRing(14, 1.75);
     EXPECT_GT(alphaAt(plain, onOutlineInRing), 200);
     EXPECT_EQ(alphaAt(dotted, onOutlineInRing), 0);
@@ -117,7 +117,7 @@ TEST(MenuBarLabelImage, TheTrayPictureReadsOnDarkAndLightTraysInBothThemes) {
             for (DockEdge edge : allDockEdges)
                 for (bool active : {false, true})
                     for (bool update : {false, true}) {
-                        const QImage glyph = MenuBarLabel::statusImage(edge, active, update);
+                        const QImage glyph = statusImage(edge, active, update);
                         const QImage picture = MenuBarLabel::trayImage(glyph, tint);
                         EXPECT_EQ(picture.size(), glyph.size());
                         EXPECT_EQ(picture.devicePixelRatio(), glyph.devicePixelRatio());
@@ -146,8 +146,8 @@ TEST(MenuBarLabelImage, AtOnePixelAPointTheOutlineDiffersFromTheFilledBar) {
     for (DockEdge edge : allDockEdges)
         for (bool update : {false, true}) {
             SCOPED_TRACE(storedString(edge).toStdString() + (update ? " update" : ""));
-            const QImage held = MenuBarLabel::statusImageAt(edge, true, update, 1);
-            const QImage free = MenuBarLabel::statusImageAt(edge, false, update, 1);
+            const QImage held = statusImageAt(edge, true, update, 1);
+            const QImage free = statusImageAt(edge, false, update, 1);
             ASSERT_EQ(held.size(), QSize(20, 16));
             const QRect bar = edge == DockEdge::bottom ? QRect(6, 9, 8, 3)
                               : edge == DockEdge::left ? QRect(4, 5, 3, 7)
@@ -196,8 +196,7 @@ TEST(MenuBarLabelImage, TheGlyphItselfReadsOnTheTraysGround) {
         QImage grab(22, 22, QImage::Format_RGB32);
         grab.fill(tray);
         const QColor tint = MenuBarLabel::trayTintOn(MenuBarLabel::trayGround(grab));
-        QImage picture =
-            MenuBarLabel::trayImage(MenuBarLabel::statusImageAt(DockEdge::bottom, true, false, 1), tint);
+        QImage picture = MenuBarLabel::trayImage(statusImageAt(DockEdge::bottom, true, false, 1), tint);
         {
             QPainter p(&grab);
             p.drawImage(1, 3, picture);
@@ -220,7 +219,7 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
     updater.start();
     MenuBarLabel label(model, updater, w.desktop.notifications(), w.desktop.application());
     ASSERT_EQ(model.status(), TholmStatus::tholmed);
-    EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, true, false).cacheKey());
+    EXPECT_EQ(label.image().cacheKey(), statusImage(DockEdge::bottom, true, false).cacheKey());
     EXPECT_EQ(label.accessibilityLabel(), "Plenthorn");
     int changes = 0;
     QObject::connect(&label, &MenuBarLabel::changed, [&] { ++changes; });
@@ -228,9 +227,9 @@ TEST_F(MenuBarLabelTest, FollowsTheModelAndThePendingUpdate) {
     model.setLastMoveFailed(true);
     w.executor.runUntilIdle();
     EXPECT_EQ(changes, 1) << "one redraw for a burst of changes";
-    EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, false, false).cacheKey());
+    EXPECT_EQ(label.image().cacheKey(), statusImage(DockEdge::bottom, false, false).cacheKey());
     framework.findUpdate(UpdateItem{QStringLiteral("1.4"), QStringLiteral("42")});
-    EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::bottom, false, true).cacheKey());
+    EXPECT_EQ(label.image().cacheKey(), statusImage(DockEdge::bottom, false, true).cacheKey());
     EXPECT_EQ(label.accessibilityLabel(), "Plenthorn, update available");
     EXPECT_GE(changes, 2);
 }
@@ -244,7 +243,7 @@ TEST_F(MenuBarLabelTest, TheBarStaysFilledWhileTheDockMoves) {
     w.settle();
     model.setDockEdge(DockEdge::right);
     ASSERT_EQ(model.status(), TholmStatus::moving);
-    EXPECT_EQ(label.image().cacheKey(), MenuBarLabel::statusImage(DockEdge::right, true, false).cacheKey());
+    EXPECT_EQ(label.image().cacheKey(), statusImage(DockEdge::right, true, false).cacheKey());
 }
 
 TEST_F(MenuBarLabelTest, TheTintFollowsAThemeChangeBothWays) {

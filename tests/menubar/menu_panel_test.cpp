@@ -3,15 +3,15 @@
 #include "app/model_fixture.h"
 #include "app/updater.h"
 #include "common/render_output.h"
-#include "menubar/app_status_icon.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/dock_contents.h"
-#include "menubar/edge_picker.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
 #include "menubar/update_banner.h"
 #include "support/memory_user_defaults.h"
 #include "ui/notice_card.h"
+#include "views/app_status_icon.h"
+#include "views/display_arrangement_view.h"
+#include "views/dock_contents.h"
+#include "views/edge_picker.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Renders the logo per edge and lock state and the status icon per status into the build folder
 // (printed), and checks a few pixels: tile order per edge, grey versus colour, badge colour.
-#include "menubar/app_status_icon.h"
-#include "menubar/dock_logo_view.h"
 #include "support/virtual_executor.h"
+#include "views/app_status_icon.h"
+#include "views/dock_logo_view.h"
 
 #include "common/render_output.h"
 

@@ -1,7 +1,7 @@
 // The panel's controls: the edge picker's states and clicks, the command row's highlight.
-#include "menubar/edge_picker.h"
 #include "menubar/menu_row_button.h"
 #include "support/virtual_executor.h"
+#include "views/edge_picker.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
-#include "menubar/update_banner.h"
 #include "ui/notice_card.h"
+#include "views/check_for_updates.h"
 #include "window_fixture.h"
 #include "windows/about_page.h"
 #include "windows/form_parts.h"

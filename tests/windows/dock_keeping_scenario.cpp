@@ -5,13 +5,13 @@
 #include "app/updater.h"
 #include "common/sim_dock_system.h"
 #include "engine/setups_codec.h"
-#include "menubar/dock_contents.h"
-#include "menubar/edge_picker.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
-#include "menubar/refresh_on_show.h"
-#include "menubar/view_services.h"
 #include "support/memory_user_defaults.h"
+#include "views/dock_contents.h"
+#include "views/edge_picker.h"
+#include "views/refresh_on_show.h"
+#include "views/view_services.h"
 #include "windows/page_services.h"
 
 #include <QAbstractButton>

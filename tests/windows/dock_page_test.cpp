@@ -1,9 +1,9 @@
 #include "app/status_texts.h"
 #include "common/render_output.h"
-#include "menubar/app_status_icon.h"
-#include "menubar/display_arrangement_view.h"
-#include "menubar/edge_picker.h"
 #include "ui/notice_card.h"
+#include "views/app_status_icon.h"
+#include "views/display_arrangement_view.h"
+#include "views/edge_picker.h"
 #include "window_fixture.h"
 #include "windows/page_services.h"
 

@@ -1,8 +1,8 @@
 #include "windows/view_check.h"
 
-#include "menubar/display_arrangement_view.h"
-#include "menubar/edge_picker.h"
 #include "ui/text_style.h"
+#include "views/display_arrangement_view.h"
+#include "views/edge_picker.h"
 #include "windows/screen_fit.h"
 #include "windows/setup_row_delegate.h"
 #include "windows/setups_list_model.h"

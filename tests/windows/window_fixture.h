@@ -4,8 +4,8 @@
 #include "app/model_fixture.h"
 #include "app/system_actions.h"
 #include "app/updater.h"
-#include "menubar/dock_contents.h"
-#include "menubar/view_services.h"
+#include "views/dock_contents.h"
+#include "views/view_services.h"
 
 #include <QAbstractButton>
 #include <QLabel>
