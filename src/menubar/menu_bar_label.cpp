@@ -33,11 +33,11 @@ bool isHeld(TholmStatus status) {
 // The outline's reach around the glyph, in device pixels of the stored picture.
 constexpr int outlineReach = 1;
 
-// The tray's picture at whatever size the tray asks: on whole pixels, at the largest whole scale that
-// fits, centred; a tray smaller than the picture gets it scaled down.
-class TrayIconEngine final : public QIconEngine {
+// The status picture drawn for the device pixels each request asks, so that it is sharp at any
+// density; a subclass says how the picture fills those pixels.
+class StatusIconEngine : public QIconEngine {
 public:
-    TrayIconEngine(DockEdge edge, bool active, bool update, QColor tint)
+    StatusIconEngine(DockEdge edge, bool active, bool update, QColor tint)
         : m_edge(edge), m_active(active), m_update(update), m_tint(tint) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
@@ -55,12 +55,27 @@ public:
         return QPixmap::fromImage(image);
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+protected:
+    virtual QImage render(QSize device) const = 0;
+
+    DockEdge m_edge;
+    bool m_active;
+    bool m_update;
+    QColor m_tint;
+};
+
+// The tray's picture: on whole pixels, at the largest whole scale that fits, centred; a tray
+// smaller than the picture gets it scaled down.
+class TrayIconEngine final : public StatusIconEngine {
+public:
+    using StatusIconEngine::StatusIconEngine;
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(20, 16), QSize(40, 32)}; }
     QIconEngine* clone() const override { return new TrayIconEngine(*this); }
     QString key() const override { return QStringLiteral("plenthorn-tray"); }
 
 private:
-    QImage render(QSize device) const {
+    QImage render(QSize device) const override {
         QImage canvas(device.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         const int width = static_cast<int>(statusImageWidth);
@@ -76,40 +91,17 @@ private:
                     picture);
         return canvas;
     }
-
-    DockEdge m_edge;
-    bool m_active;
-    bool m_update;
-    QColor m_tint;
 };
 
-// The label window's picture in one colour, drawn for the pixels asked: sharp on a screen of any
-// density, where one stored image would be stretched.
-class TintedIconEngine final : public QIconEngine {
+// The label window's picture in one colour, scaled smoothly to fill the pixels asked.
+class TintedIconEngine final : public StatusIconEngine {
 public:
-    TintedIconEngine(DockEdge edge, bool active, bool update, QColor tint)
-        : m_edge(edge), m_active(active), m_update(update), m_tint(tint) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-        QImage image = render(QSize(qRound(rect.width() * ratio), qRound(rect.height() * ratio)));
-        image.setDevicePixelRatio(ratio);
-        painter->drawImage(rect.topLeft(), image);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return QPixmap::fromImage(render(size));
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
-        QImage image = render((QSizeF(size) * scale).toSize());
-        image.setDevicePixelRatio(scale);
-        return QPixmap::fromImage(image);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    using StatusIconEngine::StatusIconEngine;
     QIconEngine* clone() const override { return new TintedIconEngine(*this); }
     QString key() const override { return QStringLiteral("plenthorn-label"); }
 
 private:
-    QImage render(QSize device) const {
+    QImage render(QSize device) const override {
         QImage canvas(device.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         canvas.fill(Qt::transparent);
         const qreal scale = std::min(canvas.width() / statusImageWidth, canvas.height() / statusImageHeight);
@@ -121,11 +113,6 @@ private:
         p.end();
         return tintedImage(canvas, m_tint);
     }
-
-    DockEdge m_edge;
-    bool m_active;
-    bool m_update;
-    QColor m_tint;
 };
 
 } // namespace
