@@ -1,6 +1,7 @@
 #include "menubar/menu_row_button.h"
 
 #include "ui/control_style.h"
+#include "ui/return_key.h"
 #include "ui/system_colours.h"
 #include "ui/system_symbol.h"
 #include "ui/text_style.h"
@@ -57,8 +58,7 @@ void MenuRowButton::hideEvent(QHideEvent* event) {
 
 // A menu's item runs on Return too, not only on Space as a button does.
 void MenuRowButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+    if (isPlainReturn(*event)) {
         click();
         return;
     }

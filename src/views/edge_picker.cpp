@@ -3,6 +3,7 @@
 #include "platform/executor.h"
 #include "ui/animation_ticker.h"
 #include "ui/control_style.h"
+#include "ui/return_key.h"
 #include "ui/system_colours.h"
 #include "ui/text_style.h"
 #include "views/inner_stroke.h"
@@ -126,8 +127,7 @@ QRectF EdgePickerButton::glyphFrame() const {
 
 // Return runs a choice too, as it does a tile or a row of the panel.
 void EdgePickerButton::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+    if (isPlainReturn(*event)) {
         click();
         return;
     }

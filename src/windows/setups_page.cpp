@@ -3,6 +3,7 @@
 #include "ui/control_style.h"
 #include "ui/literal_title.h"
 #include "ui/notice_card.h"
+#include "ui/return_key.h"
 #include "ui/text_style.h"
 #include "windows/form_parts.h"
 #include "windows/relative_date.h"
@@ -77,7 +78,7 @@ protected:
         paintFocusRing(p, QRectF(rect()), height() / 2.0, palette());
     }
     void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isPlainReturn(*event)) {
             click();
             return;
         }

@@ -134,7 +134,7 @@ TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
 }
 
 // The panel's rows and edge choices run as a menu's items do: with the focus, on Space, Return or
-// Enter, once per press.
+// Enter (the keypad's too), once per press.
 TEST(PanelControls, SpaceReturnOrEnterRunsTheFocusedControl) {
     VirtualExecutor executor;
     const std::function<std::unique_ptr<QAbstractButton>()> controls[] = {
@@ -144,15 +144,19 @@ TEST(PanelControls, SpaceReturnOrEnterRunsTheFocusedControl) {
         [&executor] { return std::make_unique<EdgePickerButton>(executor, DockEdge::left, true); },
     };
     for (const auto& make : controls)
-        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_Space, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_Enter, Qt::KeyboardModifiers()},
+              std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
             const std::unique_ptr<QAbstractButton> control = make();
             SCOPED_TRACE(control->metaObject()->className());
-            SCOPED_TRACE(key);
+            SCOPED_TRACE(testing::Message() << key << " with modifiers " << modifiers.toInt());
             int runs = 0;
             QObject::connect(control.get(), &QAbstractButton::clicked, [&runs] { ++runs; });
             control->show();
             control->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(control.get(), key);
+            QTest::keyClick(control.get(), key, modifiers);
             EXPECT_EQ(runs, 1);
         }
 }
