@@ -4,71 +4,19 @@
 // The baseline is the same change with no other setup remembered, which any implementation does.
 // Goal: with 10,000 setups at most 10 ms of main-thread CPU per display change (so 20 ms per
 // iteration); the ratio to the baseline is printed to show what the setups add.
-#include "app/app_model.h"
-#include "engine/setups_codec.h"
-#include "many_setups.h"
+#include "model_world.h"
 #include "platform/host/thread_pool_background.h"
-#include "platform/sim/desktop.h"
-#include "support/capturing_log_sink.h"
-#include "support/memory_user_defaults.h"
-#include "support/virtual_executor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <thread>
 
 using namespace plenthorn;
 
 namespace {
 
-// A started model on a simulated desktop of two displays, its setups file holding `count` setups.
-struct World {
-    VirtualExecutor executor;
-    CapturingLogSink log;
-    sim::Desktop desktop{executor};
-    host::ThreadPoolBackground background; // waits for its work before the desktop goes
-    MemoryUserDefaults defaults;
-    DockMoverContext moverContext;
-    std::unique_ptr<DockSystem> dockSystem;
-    std::unique_ptr<Wallpapers> wallpapers;
-    std::unique_ptr<AppModel> model;
-
-    explicit World(int count) {
-        attach(1, {0, 0, 1920, 1080});
-        attach(2, {1920, 0, 1920, 1080});
-        executor.runUntilIdle();
-        const SetupStore store(desktop.files(), desktop.wallClock(), log);
-        desktop.files().put(*store.url(), encodeSetups(bench::manySetups(count)).bytes);
-        dockSystem = std::make_unique<DockSystem>(desktop.preferences(), desktop.libraries(),
-                                                  desktop.runningApplications(), log);
-        wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
-                                                  desktop.fileTree());
-        model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),
-                                                            *dockSystem, moverContext, *wallpapers});
-        model->start();
-        // The load runs on the pool; its setups come back through the executor.
-        while (model->setups().size() <= std::size_t(count)) {
-            executor.runUntilIdle();
-            std::this_thread::yield();
-        }
-    }
-    ~World() {
-        model->stop();
-        executor.discardAll();
-    }
-    Platform platform() { return desktop.platform(background, log); }
-    void attach(DisplayId id, Rect bounds) {
-        sim::SimDisplay display;
-        display.id = id;
-        display.bounds = bounds;
-        display.uuid = QStringLiteral("UUID-%1").arg(id);
-        display.screen.name = QStringLiteral("Display %1").arg(id);
-        desktop.displayWorld().attach(display);
-    }
-};
+using World = bench::ModelWorld<host::ThreadPoolBackground>;
 
 void displayChange(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

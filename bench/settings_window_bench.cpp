@@ -1,14 +1,9 @@
 // Opening the settings window on the Setups page with N remembered setups: built, shown and painted
 // once. Goals: 10,000 setups within 3x the time of 10, and a few kilobytes of heap per setup at most.
 #include "baseline_ratio.h"
-#include "engine/setups_codec.h"
-#include "many_setups.h"
-#include "platform/sim/desktop.h"
+#include "model_world.h"
 #include "platform/user_defaults.h"
-#include "support/capturing_log_sink.h"
-#include "support/memory_user_defaults.h"
 #include "support/test_backgrounds.h"
-#include "support/virtual_executor.h"
 #include "views/dock_contents.h"
 #include "windows/settings_window.h"
 
@@ -30,17 +25,8 @@ double heapInUse() {
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-// A started model on a simulated desktop of two displays, its setups file holding `count` setups.
-struct World {
-    VirtualExecutor executor;
-    InlineBackground background;
-    CapturingLogSink log;
-    sim::Desktop desktop{executor};
-    MemoryUserDefaults defaults;
-    DockMoverContext moverContext;
-    std::unique_ptr<DockSystem> dockSystem;
-    std::unique_ptr<Wallpapers> wallpapers;
-    std::unique_ptr<AppModel> model;
+// The started model with the views' services and the settings window's navigation on the Setups page.
+struct World : bench::ModelWorld<InlineBackground> {
     std::unique_ptr<Updater> updater;
     std::unique_ptr<DockContents> dockContents;
     std::unique_ptr<ViewServices> services;
@@ -50,38 +36,10 @@ struct World {
     ~World() {
         executor.discardAll();
         services.reset();
-        model->stop();
     }
-    Platform platform();
-    void attach(DisplayId id, Rect bounds);
 };
 
-Platform World::platform() {
-    return desktop.platform(background, log);
-}
-
-void World::attach(DisplayId id, Rect bounds) {
-    sim::SimDisplay display;
-    display.id = id;
-    display.bounds = bounds;
-    display.uuid = QStringLiteral("UUID-%1").arg(id);
-    display.screen.name = QStringLiteral("Display %1").arg(id);
-    desktop.displayWorld().attach(display);
-}
-
-World::World(int count) {
-    attach(1, {0, 0, 1920, 1080});
-    attach(2, {1920, 0, 1920, 1080});
-    executor.runUntilIdle();
-    const SetupStore store(desktop.files(), desktop.wallClock(), log);
-    desktop.files().put(*store.url(), encodeSetups(bench::manySetups(count)).bytes);
-    dockSystem = std::make_unique<DockSystem>(desktop.preferences(), desktop.libraries(),
-                                              desktop.runningApplications(), log);
-    wallpapers = std::make_unique<Wallpapers>(executor, background, desktop.screens(), desktop.fileTree(),
-                                              desktop.fileTree());
-    model = std::make_unique<AppModel>(AppModelServices{platform(), defaults, desktop.application(),
-                                                        *dockSystem, moverContext, *wallpapers});
-    model->start();
+World::World(int count) : ModelWorld(count) {
     executor.advance(seconds(10));
     updater = std::make_unique<Updater>(defaults, desktop.updateFramework(), desktop.application(), executor,
                                         QStringLiteral("1"));
