@@ -8,6 +8,7 @@
 #include "platform/sim/desktop.h"
 #include "support/capturing_log_sink.h"
 #include "support/memory_user_defaults.h"
+#include "support/sim_displays.h"
 #include "support/virtual_executor.h"
 
 #include <memory>
@@ -53,14 +54,7 @@ template <class Background> struct ModelWorld {
     }
 
     Platform platform() { return desktop.platform(background, log); }
-    void attach(DisplayId id, Rect bounds) {
-        sim::SimDisplay display;
-        display.id = id;
-        display.bounds = bounds;
-        display.uuid = QStringLiteral("UUID-%1").arg(id);
-        display.screen.name = QStringLiteral("Display %1").arg(id);
-        desktop.displayWorld().attach(display);
-    }
+    void attach(DisplayId id, Rect bounds) { desktop.displayWorld().attach(namedDisplay(id, bounds)); }
 };
 
 } // namespace plenthorn::bench

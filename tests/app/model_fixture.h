@@ -5,6 +5,7 @@
 #include "app/app_model_peer.h"
 #include "common/sim_dock_system.h"
 #include "support/memory_user_defaults.h"
+#include "support/sim_displays.h"
 
 #include <memory>
 #include <ostream>
@@ -39,14 +40,7 @@ struct ModelWorld : SimWorld {
         model.reset();
     }
 
-    void attach(DisplayId id, Rect bounds) {
-        sim::SimDisplay display;
-        display.id = id;
-        display.bounds = bounds;
-        display.uuid = QStringLiteral("UUID-%1").arg(id);
-        display.screen.name = QStringLiteral("Display %1").arg(id);
-        desktop.displayWorld().attach(display);
-    }
+    void attach(DisplayId id, Rect bounds) { desktop.displayWorld().attach(namedDisplay(id, bounds)); }
 
     AppModel& make() {
         model = std::make_unique<AppModel>(AppModelServices{desktop.platform(*modelBackground, log), defaults,

@@ -8,6 +8,7 @@
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
 #include "support/memory_user_defaults.h"
+#include "support/sim_displays.h"
 #include "views/dock_contents.h"
 #include "views/edge_picker.h"
 #include "views/refresh_on_show.h"
@@ -263,13 +264,9 @@ struct ScenarioWorld::Book {
 
 ScenarioWorld::ScenarioWorld() : m_book(std::make_unique<Book>()) {
     for (DisplayId id : {1u, 2u}) {
-        sim::SimDisplay display;
-        display.id = id;
-        display.bounds = boundsFor(id);
-        display.bounds.x = id == 1 ? 0 : 1920;
-        display.uuid = QStringLiteral("UUID-%1").arg(id);
-        display.screen.name = QStringLiteral("Display %1").arg(id);
-        m_world.desktop.displayWorld().attach(display);
+        Rect bounds = boundsFor(id);
+        bounds.x = id == 1 ? 0 : 1920;
+        m_world.desktop.displayWorld().attach(namedDisplay(id, bounds));
     }
     m_world.executor.runUntilIdle();
     // A move that has begun pushes to its end, whatever the Dock does meanwhile: only its start counts.
@@ -455,15 +452,11 @@ void ScenarioWorld::displayChange(const ScenarioEvent& e) {
     const auto id = static_cast<DisplayId>(e.a);
     const bool attached = world.display(id) != nullptr;
     if (e.what == Happening::plug && !attached) {
-        sim::SimDisplay display;
-        display.id = id;
-        display.bounds = boundsFor(id);
+        Rect bounds = boundsFor(id);
         const Point origin = placeAgainst(world, id, static_cast<Place>(e.b));
-        display.bounds.x = origin.x;
-        display.bounds.y = origin.y;
-        display.uuid = QStringLiteral("UUID-%1").arg(id);
-        display.screen.name = QStringLiteral("Display %1").arg(id);
-        world.attach(display);
+        bounds.x = origin.x;
+        bounds.y = origin.y;
+        world.attach(namedDisplay(id, bounds));
     } else if (e.what == Happening::unplug && attached && world.displays().size() > 1) {
         world.detach(id);
     } else if (e.what == Happening::rearrange && attached && world.displays().size() > 1) {
