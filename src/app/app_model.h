@@ -42,11 +42,13 @@ struct UnsavedChanges {
     std::optional<QString> settings;
     // Why the settings last this run only: their file cannot be read, so it is never written.
     std::optional<QString> settingsThisRunOnly;
+    // The setups file found unusable at launch: the run started without its setups.
+    std::optional<UnusableSetupsFile> setupsFileUnusable;
 
     // Something is tried again until it is saved.
     bool any() const { return setups || settings; }
-    // Something the user changes may be lost at quit.
-    bool showsNotice() const { return any() || settingsThisRunOnly; }
+    // Something the user changes may be lost at quit, or the user's files were not read.
+    bool showsNotice() const { return any() || settingsThisRunOnly || setupsFileUnusable; }
     friend bool operator==(const UnsavedChanges&, const UnsavedChanges&) = default;
 };
 
@@ -182,7 +184,7 @@ private:
     std::optional<DockStyle> storedStyleOf(const std::vector<DisplaySnapshot>& displays) const;
     void saveSetups();
     void setupsSaved(const std::optional<QString>& failure);
-    void setupsLoaded(std::vector<DisplaySetup> setups);
+    void setupsLoaded(std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable);
     void writeSetting(const QString& key, const QVariant& value);
     void removeSetting(const QString& key);
     void readSettingsSaveState();

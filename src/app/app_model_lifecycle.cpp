@@ -10,7 +10,9 @@ void AppModel::start() {
     if (m_started)
         return;
     m_started = true;
-    m_setupSaver.load([this](std::vector<DisplaySetup> setups) { setupsLoaded(std::move(setups)); });
+    m_setupSaver.load([this](std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable) {
+        setupsLoaded(std::move(setups), std::move(unusable));
+    });
     m_hotCorners = m_services.dockSystem.hotCorners();
     m_keeper.start();
     if (!m_keeper.isDockAway()) // an absent Dock reads as an empty style

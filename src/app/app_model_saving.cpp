@@ -19,8 +19,13 @@ void AppModel::saveSetups() {
 }
 
 // Read off the main thread; the first refresh waits for it.
-void AppModel::setupsLoaded(std::vector<DisplaySetup> setups) {
+void AppModel::setupsLoaded(std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable) {
     m_setupsLoaded = true;
+    if (unusable) {
+        UnsavedChanges unsaved = m_unsaved;
+        unsaved.setupsFileUnusable = std::move(unusable);
+        setUnsaved(std::move(unsaved));
+    }
     setSetups(std::move(setups));
     refreshDisplays();
 }

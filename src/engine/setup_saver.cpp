@@ -15,6 +15,7 @@ struct SetupSaver::Shared {
     std::mutex mutex;
     std::condition_variable idle;
     bool busy = false;        // a load or a write is under way
+    bool loading = false;     // the load is asked for and has not ended
     bool queued = false;      // a job on the background executor will take `waiting`
     Snapshot waiting;         // the newest list, not yet taken by a write
     Snapshot failed;          // the newest list written, while its write failed
@@ -56,14 +57,23 @@ SetupSaver::SetupSaver(Files& files, const WallClock& clock, LogSink& log, Execu
 SetupSaver::~SetupSaver() = default;
 
 void SetupSaver::load(Loaded loaded) {
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->loading = true;
+    }
     m_background.run(
         [shared = m_shared, &main = m_main, weak = m_lifetime.weak(), loaded = std::move(loaded)] {
             std::unique_lock lock(shared->mutex);
-            auto setups = std::make_shared<std::vector<DisplaySetup>>(
-                shared->use(lock, [](SetupStore& store) { return store.load(); }));
-            main.postFromAnyThread([weak, loaded, setups] {
+            auto result =
+                std::make_shared<std::pair<std::vector<DisplaySetup>, std::optional<UnusableSetupsFile>>>(
+                    shared->use(lock, [](SetupStore& store) {
+                        auto setups = store.load();
+                        return std::pair(std::move(setups), store.unusable());
+                    }));
+            shared->loading = false;
+            main.postFromAnyThread([weak, loaded, result] {
                 if (weak.isAlive())
-                    loaded(std::move(*setups));
+                    loaded(std::move(result->first), std::move(result->second));
             });
         });
 }
@@ -88,9 +98,11 @@ void SetupSaver::save(const std::vector<DisplaySetup>& setups) {
     });
 }
 
+// Nothing is saved before the load ends, so a load under way leaves nothing to write.
 std::optional<QString> SetupSaver::flush() {
     std::unique_lock lock(m_shared->mutex);
-    m_shared->writeNewest(lock, true);
+    if (!m_shared->loading)
+        m_shared->writeNewest(lock, true);
     const std::uint64_t number = m_shared->writes;
     std::optional<QString> failure = m_shared->newestFailure;
     lock.unlock();

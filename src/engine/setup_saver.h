@@ -7,8 +7,9 @@
 // newer one). Main thread only, except the writes themselves.
 //
 // At quit the last save must reach the disk before the program ends: flush() writes, on the
-// calling (main) thread and after the work under way, the newest list that is not on disk yet
-// (waiting, or its last write failed), and returns the newest outcome (none once saved, or when
+// calling (main) thread and after the write under way, the newest list that is not on disk yet
+// (waiting, or its last write failed); it never waits for the load, and writes nothing while the
+// load has not ended. It returns the newest outcome (none once saved, or when
 // nothing was ever saved), which it also reports as every outcome.
 #include "engine/setup_store.h"
 #include "platform/background_executor.h"
@@ -24,7 +25,9 @@ class SetupSaver {
 public:
     // Gets the failure's description, or none once the list is saved.
     using Outcome = std::function<void(const std::optional<QString>& failure)>;
-    using Loaded = std::function<void(std::vector<DisplaySetup> setups)>;
+    // Gets the setups and what became of a file that could not be used.
+    using Loaded =
+        std::function<void(std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable)>;
 
     // The store's files, clock and log must outlive the background executor's work.
     SetupSaver(Files& files, const WallClock& clock, LogSink& log, Executor& main,

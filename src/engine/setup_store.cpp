@@ -30,9 +30,10 @@ std::vector<DisplaySetup> SetupStore::load() {
         m_logger.error(QStringLiteral("No application data folder: setups are not kept"));
         return {};
     }
+    m_unusable.reset();
     // Stamped before the read: a change after it shows as a new stamp, never as the old content.
     const auto stamp = m_files.stamp(*m_url);
-    const auto content = m_files.readWholeFile(*m_url);
+    const auto content = m_files.readWholeFile(*m_url, fileLimit);
     if (const auto* error = std::get_if<FileError>(&content)) {
         // A missing file is the first launch; anything else must not be overwritten later.
         if (error->kind != FileError::Kind::notFound)
@@ -100,6 +101,9 @@ QString SetupStore::logSaveFailure(const QString& description) const {
 // Moves the file to a name of its own beside it, never over an earlier one; if that fails, no save
 // of this run may replace it.
 void SetupStore::setAside(const QString& reason) {
+    const QString prefix = *m_url + QStringLiteral(": ");
+    m_unusable = UnusableSetupsFile{*m_url, reason.startsWith(prefix) ? reason.mid(prefix.size()) : reason,
+                                    std::nullopt};
     const auto target = setAsideName();
     const FileStatus moveFailure = target ? m_files.rename(*m_url, *target)
                                           : FileError{FileError::Kind::other, QStringLiteral("no free name")};
@@ -110,6 +114,7 @@ void SetupStore::setAside(const QString& reason) {
                 .arg(logText(reason), logText(moveFailure->description)));
         return;
     }
+    m_unusable->keptAs = target;
     m_logger.error(QStringLiteral("Set aside the unusable setups file (%1) as %2")
                        .arg(logText(reason), logText(*target)));
 }

@@ -1,5 +1,6 @@
 #include "entry/desktop_simulator_window.h"
 
+#include "platform/host/image_reader_thumbnailer.h"
 #include "platform/sim/desktop_pictures.h"
 
 #include <QCheckBox>
@@ -73,9 +74,12 @@ const QImage& DesktopCanvas::picture(const QUrl& url) {
     const QString key = url.toString();
     auto found = m_pictures.find(key);
     if (found == m_pictures.end()) {
-        QImageReader reader(url.toLocalFile());
-        reader.setScaledSize(pictureSize);
-        found = m_pictures.emplace(key, reader.read()).first;
+        // Read on the main thread: only a regular file within the limit, never waiting on it.
+        const auto image = host::readPicture(url.toLocalFile(), [](QImageReader& reader) {
+            reader.setScaledSize(pictureSize);
+            return reader.read();
+        });
+        found = m_pictures.emplace(key, image.value_or(QImage())).first;
     }
     return found->second;
 }

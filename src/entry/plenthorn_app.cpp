@@ -2,11 +2,13 @@
 
 #include "app/system_helpers.h"
 #include "entry/app_icon.h"
+#include "platform/host/regular_file.h"
 #include "platform/log.h"
 #include "platform/sim/desktop_pictures.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QBuffer>
+#include <QImageReader>
 #include <QStandardPaths>
 
 namespace plenthorn {
@@ -16,7 +18,8 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
       m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
                   QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
       m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
-    if (const QString path = dockPreferencesPath(m_files); !path.isEmpty())
+    // A file there that is not the Dock's settings is kept as it is: not written over.
+    if (const QString path = dockPreferencesPath(m_files); !path.isEmpty() && m_savedDockPreferences)
         m_dockPreferencesFile.emplace(m_executor, m_desktop.preferenceStore(), m_files, path, m_log);
     attachDisplays(displayCount);
     m_desktop.reduceMotion().setOn(m_hostReduceMotion.shouldReduceMotion());
@@ -97,25 +100,48 @@ QString PlenthornApp::dockPreferencesPath(const Files& files) {
     return folder ? *folder + QStringLiteral("/Plenthorn/") + sim::dockPreferencesFileName : QString();
 }
 
-sim::PreferenceStore::Values PlenthornApp::savedDockPreferences(const QString& path, LogSink& sink) {
-    const Logger log(sink, QStringLiteral("Simulator"));
-    QFile file(path);
-    if (path.isEmpty() || !file.exists())
-        return {};
-    auto ignored = [&](const QString& why) {
-        log.error(
-            QStringLiteral("The simulated Dock's settings in %1 are ignored: %2").arg(logText(path), why));
+std::optional<sim::PreferenceStore::Values> PlenthornApp::savedDockPreferences(const QString& path,
+                                                                               LogSink& sink) {
+    if (path.isEmpty())
         return sim::PreferenceStore::Values{};
+    const Logger log(sink, QStringLiteral("Simulator"));
+    auto ignored = [&](const QString& why) {
+        log.error(QStringLiteral("The simulated Dock's settings in %1 are ignored and the file is left as it "
+                                 "is; this run's are not kept: %2")
+                      .arg(logText(path), logText(why)));
+        return std::nullopt;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return ignored(logText(file.errorString()));
-    const QByteArray bytes = file.read(sim::dockPreferencesFileLimit + 1);
-    if (bytes.size() > sim::dockPreferencesFileLimit)
-        return ignored(QStringLiteral("larger than %1 bytes").arg(sim::dockPreferencesFileLimit));
-    auto decoded = sim::decodeDockPreferences(bytes);
+    const auto read = host::readRegularFile(path, sim::dockPreferencesFileLimit);
+    if (const auto* error = std::get_if<FileError>(&read)) {
+        if (error->kind == FileError::Kind::notFound)
+            return sim::PreferenceStore::Values{};
+        return ignored(error->description);
+    }
+    auto decoded = sim::decodeDockPreferences(std::get<QByteArray>(read));
     if (const QString* error = std::get_if<QString>(&decoded))
-        return ignored(logText(*error));
+        return ignored(*error);
     return std::get<sim::PreferenceStore::Values>(std::move(decoded));
+}
+
+// Something else in a picture's place is left there; its display shows a plain colour.
+void PlenthornApp::logUnusableDesktopPictures(const std::vector<QUrl>& pictures, LogSink& sink) {
+    const Logger log(sink, QStringLiteral("Simulator"));
+    for (const QUrl& url : pictures) {
+        const QString path = url.toLocalFile();
+        auto read = host::readRegularFile(path, host::pictureFileLimit);
+        QString problem;
+        if (const auto* error = std::get_if<FileError>(&read)) {
+            problem = error->description;
+        } else {
+            QBuffer buffer(&std::get<QByteArray>(read));
+            buffer.open(QIODevice::ReadOnly);
+            if (!QImageReader(&buffer).canRead())
+                problem = path + QStringLiteral(": not a picture");
+        }
+        if (!problem.isEmpty())
+            log.error(QStringLiteral("A desktop picture is not shown and is left as it is: %1")
+                          .arg(logText(problem)));
+    }
 }
 
 // Without a place to write them the displays have no desktop picture, as on a system without any.
@@ -130,6 +156,7 @@ void PlenthornApp::attachDisplays(int count) {
         else
             log.error(QStringLiteral("The desktop pictures were not written: %1")
                           .arg(logText(std::get<FileError>(written).description)));
+        logUnusableDesktopPictures(m_desktopPictures, m_log);
     }
     DesktopSimulatorWindow::attachDefaultDisplays(m_desktop, count, m_desktopPictures);
 }

@@ -54,9 +54,12 @@ public:
     static QString desktopPicturesFolder();
     // Where the simulated Dock keeps its own settings between runs; empty without a data folder.
     static QString dockPreferencesPath(const Files& files);
-    // What an earlier run kept there; nothing (logged) for a missing, unreadable, malformed or
-    // oversized file.
-    static sim::PreferenceStore::Values savedDockPreferences(const QString& path, LogSink& log);
+    // What an earlier run kept there: nothing for a missing file; none (logged) for one that is not
+    // a regular file, is malformed or oversized, which is then left as it is for this run.
+    static std::optional<sim::PreferenceStore::Values> savedDockPreferences(const QString& path,
+                                                                            LogSink& log);
+    // Logs each of `pictures` that is not a picture file that can be read, which is left as it is.
+    static void logUnusableDesktopPictures(const std::vector<QUrl>& pictures, LogSink& log);
 
 private:
     Platform platform();
@@ -67,7 +70,9 @@ private:
     std::unique_ptr<host::ThreadPoolBackground> m_background = std::make_unique<host::ThreadPoolBackground>();
     host::QtLogSink m_log;
     host::QtFiles m_files;
-    sim::Desktop m_desktop{m_executor, savedDockPreferences(dockPreferencesPath(m_files), m_log)};
+    std::optional<sim::PreferenceStore::Values> m_savedDockPreferences =
+        savedDockPreferences(dockPreferencesPath(m_files), m_log);
+    sim::Desktop m_desktop{m_executor, m_savedDockPreferences.value_or(sim::PreferenceStore::Values{})};
     std::optional<sim::DockPreferencesFile> m_dockPreferencesFile;
     host::SettingsUserDefaults m_defaults{m_log};
     host::LocalFiles m_fileLookup;

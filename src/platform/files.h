@@ -39,8 +39,10 @@ public:
     // The host's per-user folder for application data (not yet the application's own sub-folder),
     // or none when the host reports none.
     virtual std::optional<QString> userDataFolder() const = 0;
-    // The whole content of a file. Kind::notFound only when nothing exists at the path.
-    virtual std::variant<QByteArray, FileError> readWholeFile(const QString& path) const = 0;
+    // The whole content of a regular file of at most `maxBytes`, read without ever waiting on what
+    // is at the path (a FIFO, a device): anything else fails with the reason. Kind::notFound only
+    // when nothing exists at the path.
+    virtual std::variant<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxBytes) const = 0;
     // Creates a folder with any missing parents; an existing folder is no failure.
     virtual FileStatus createFolders(const QString& path) = 0;
     // Replaces the file's content in one step: a reader sees the old or the new bytes, never a part.

@@ -223,3 +223,20 @@ TEST_F(HeldSavingTest, AQuitWritesTheSaveThatStillWaits) {
     EXPECT_EQ(savedName(), QStringLiteral("Desk"));
     EXPECT_FALSE(m.unsaved().any());
 }
+
+// A setups file that cannot be read is set aside, and the model says where and why: the user's named
+// setups do not vanish without a word. Nothing is tried again and nothing is lost at a quit.
+TEST_F(SavingTest, ASetupsFileSetAsideAtLaunchIsShownWithItsNewName) {
+    const QString path = QStringLiteral("/home/user/.local/share/Plenthorn/Setups.json");
+    files().put(path, "{ not setups");
+    AppModel& m = w.started();
+    ASSERT_TRUE(m.unsaved().setupsFileUnusable.has_value());
+    const UnusableSetupsFile& unusable = *m.unsaved().setupsFileUnusable;
+    EXPECT_EQ(unusable.path, path);
+    EXPECT_FALSE(unusable.reason.isEmpty());
+    ASSERT_TRUE(unusable.keptAs.has_value());
+    EXPECT_EQ(files().contents(*unusable.keptAs), QByteArray("{ not setups"));
+    EXPECT_TRUE(m.unsaved().showsNotice());
+    EXPECT_FALSE(m.unsaved().any()) << "nothing to try again";
+    EXPECT_TRUE(m.saveBeforeQuitting());
+}

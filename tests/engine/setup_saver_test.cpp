@@ -155,7 +155,10 @@ TEST_F(SetupSaverTest, AFlushThatFailsKeepsTheListForTheNextOne) {
 TEST_F(SetupSaverTest, LoadsOffTheMainThreadAndReportsOnIt) {
     w.files().put(setupsPath, bytesOf(setupsNamed({"A", "B"})));
     std::optional<std::vector<DisplaySetup>> loaded;
-    w.saver->load([&](std::vector<DisplaySetup> setups) { loaded = std::move(setups); });
+    w.saver->load([&](std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable) {
+        loaded = std::move(setups);
+        EXPECT_EQ(unusable, std::nullopt);
+    });
     w.executor.runUntilIdle();
     EXPECT_EQ(loaded, std::nullopt);
     w.held.releaseAll();
@@ -189,24 +192,25 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Memory files whose first replacement waits, once it has begun, until the test opens the gate.
+// Memory files whose first replacement (or read, with `gatesReads`) waits, once it has begun, until
+// the test opens the gate.
 class GatedFiles final : public Files {
 public:
-    explicit GatedFiles(sim::MemoryFiles& files) : m_files(files) {}
+    explicit GatedFiles(sim::MemoryFiles& files, bool gatesReads = false)
+        : m_files(files), m_gatesReads(gatesReads) {}
     std::promise<void> entered;
     std::promise<void> gate;
 
     std::optional<QString> userDataFolder() const override { return m_files.userDataFolder(); }
-    std::variant<QByteArray, FileError> readWholeFile(const QString& p) const override {
-        return m_files.readWholeFile(p);
+    std::variant<QByteArray, FileError> readWholeFile(const QString& p, qint64 maxBytes) const override {
+        if (m_gatesReads)
+            pass();
+        return m_files.readWholeFile(p, maxBytes);
     }
     FileStatus createFolders(const QString& p) override { return m_files.createFolders(p); }
     FileStatus replaceAtomically(const QString& p, const QByteArray& bytes) override {
-        if (!m_passed) {
-            m_passed = true;
-            entered.set_value();
-            gate.get_future().wait();
-        }
+        if (!m_gatesReads)
+            pass();
         written.push_back(bytes);
         return m_files.replaceAtomically(p, bytes);
     }
@@ -217,8 +221,16 @@ public:
     std::vector<QByteArray> written;
 
 private:
+    void pass() const {
+        if (std::exchange(m_passed, true))
+            return;
+        const_cast<std::promise<void>&>(entered).set_value();
+        const_cast<std::promise<void>&>(gate).get_future().wait();
+    }
+
     sim::MemoryFiles& m_files;
-    bool m_passed = false;
+    bool m_gatesReads;
+    mutable bool m_passed = false;
 };
 
 } // namespace
@@ -239,4 +251,23 @@ TEST(SetupSaverThreads, AFlushWaitsForTheWriteUnderWayAndEndsWithTheNewestList) 
     EXPECT_THAT(files.written,
                 ::testing::ElementsAre(bytesOf(setupsNamed({"A"})), bytesOf(setupsNamed({"A", "B"}))));
     EXPECT_EQ(world.desktop.files().contents(setupsPath), bytesOf(setupsNamed({"A", "B"})));
+}
+
+// A quit never waits on a read: the load may hang on a disk that does not answer.
+TEST(SetupSaverThreads, AFlushDuringTheLoadReturnsAtOnceAndWritesNothing) {
+    SimWorld world;
+    world.desktop.files().put(setupsPath, bytesOf(setupsNamed({"A"})));
+    GatedFiles files(world.desktop.files(), true);
+    ThreadBackground threads;
+    SetupSaver saver(files, world.desktop.wallClock(), world.log, world.executor, threads,
+                     [](const std::optional<QString>&) {});
+    std::future<void> entered = files.entered.get_future();
+    saver.load([](std::vector<DisplaySetup>, std::optional<UnusableSetupsFile>) {});
+    entered.wait(); // the read is under way on its thread
+    auto flushed = std::async(std::launch::async, [&] { return saver.flush(); });
+    const bool returned = flushed.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    files.gate.set_value();
+    ASSERT_TRUE(returned) << "the flush waited for the read";
+    EXPECT_EQ(flushed.get(), std::nullopt);
+    EXPECT_EQ(world.desktop.files().replaceCount(), 0);
 }

@@ -37,10 +37,11 @@ TEST(SavedDockPreferences, OnlyAFileOfTheDocksSettingsIsRead) {
         }
         CapturingLogSink log;
         const auto values = PlenthornApp::savedDockPreferences(path, log);
-        EXPECT_EQ(!values.empty(), c.read) << c.name;
+        EXPECT_EQ(values.has_value(), !c.logged) << c.name << ": an unusable file is not written over";
+        EXPECT_EQ(values && !values->empty(), c.read) << c.name;
         EXPECT_EQ(log.messages().size(), c.logged ? 1 : 0) << c.name;
         if (c.read) {
-            EXPECT_EQ(values.at(QStringLiteral("orientation")), PrefValue("right")) << c.name;
+            EXPECT_EQ(values->at(QStringLiteral("orientation")), PrefValue("right")) << c.name;
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
@@ -128,6 +129,43 @@ TEST(QuitSignal, LogsWhatIsLostWhenTheLastSaveFails) {
     ASSERT_GE(lost, 0) << log.toStdString();
     EXPECT_TRUE(log.mid(lost).contains(QFile::encodeName(blocker.fileName()) + " is not a folder"))
         << log.toStdString();
+}
+
+// A FIFO at every path the program reads: it starts, says what it could not read, leaves each FIFO
+// as it is (the setups' one moved aside) and a SIGTERM still ends it.
+TEST(QuitSignal, AFifoAtEveryPathItReadsBlocksNeitherTheLaunchNorTheQuit) {
+    PLENTHORN_SKIP_PROGRAM_STARTS();
+    ProgramWorld world;
+    const QString data = world.root.filePath(QStringLiteral("XDG_DATA_HOME/Plenthorn/"));
+    const QStringList fifos{
+        data + QStringLiteral("Setups.json"), data + QStringLiteral("SimulatedDock.json"),
+        world.root.filePath(QStringLiteral("XDG_CONFIG_HOME/Plenthorn/Plenthorn.conf")),
+        world.root.filePath(QStringLiteral("XDG_CACHE_HOME/Plenthorn/desktop-pictures/1-dawn.jpg"))};
+    for (const QString& fifo : fifos) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(fifo).path()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    }
+    std::unique_ptr<QProcess> program = world.start();
+    QByteArray log;
+    const QByteArrayList told{"Set aside the unusable setups file", "Could not read the settings file",
+                              "simulated Dock's settings", "A desktop picture is not shown"};
+    const auto allTold = [&] {
+        return std::all_of(told.begin(), told.end(),
+                           [&](const QByteArray& line) { return log.contains(line); });
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        log += program->readAllStandardError();
+        return allTold() || !running(*program);
+    })) << log.toStdString();
+    ASSERT_TRUE(running(*program)) << log.toStdString();
+    ::kill(static_cast<pid_t>(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitCode(), 0);
+    QStringList setAside =
+        QDir(data).entryList({QStringLiteral("Setups.unreadable-*.json")}, QDir::Files | QDir::System);
+    ASSERT_EQ(setAside.size(), 1);
+    for (const QString& fifo : fifos.mid(1) + QStringList{data + setAside.front()})
+        EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile()) << fifo.toStdString();
 }
 
 class NoDisplay : public ::testing::TestWithParam<const char*> {

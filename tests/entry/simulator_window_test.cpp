@@ -186,7 +186,8 @@ TEST(DesktopPictures, PicturesAlreadyWrittenAreKept) {
     ASSERT_TRUE(QFile::remove(first[1].toLocalFile()));
     const auto again = std::get<std::vector<QUrl>>(sim::writeDesktopPictures(files, folder, {48, 27}));
     EXPECT_EQ(again, first);
-    EXPECT_EQ(std::get<QByteArray>(files.readWholeFile(first[0].toLocalFile())), QByteArrayLiteral("kept"));
+    EXPECT_EQ(std::get<QByteArray>(files.readWholeFile(first[0].toLocalFile(), 1024)),
+              QByteArrayLiteral("kept"));
     EXPECT_FALSE(QImage(first[1].toLocalFile()).isNull()); // painted again
 }
 

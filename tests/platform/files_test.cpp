@@ -30,7 +30,7 @@ protected:
     }
     Files& files() { return *m_files; }
     std::optional<QByteArray> read(const char* relative) {
-        const auto content = files().readWholeFile(path(relative));
+        const auto content = files().readWholeFile(path(relative), 1024);
         if (const auto* bytes = std::get_if<QByteArray>(&content))
             return *bytes;
         return std::nullopt;
@@ -49,10 +49,11 @@ FileError::Kind kindOf(const std::variant<QByteArray, FileError>& result) {
 } // namespace
 
 TEST_P(FilesContract, TellsAMissingFileFromOtherReadFailures) {
-    EXPECT_EQ(kindOf(files().readWholeFile(path("absent.json"))), FileError::Kind::notFound);
-    EXPECT_EQ(kindOf(files().readWholeFile(path("no/folder/absent.json"))), FileError::Kind::notFound);
+    EXPECT_EQ(kindOf(files().readWholeFile(path("absent.json"), 1024)), FileError::Kind::notFound);
+    EXPECT_EQ(kindOf(files().readWholeFile(path("no/folder/absent.json"), 1024)), FileError::Kind::notFound);
     ASSERT_FALSE(files().createFolders(path("a/b")));
-    EXPECT_EQ(kindOf(files().readWholeFile(path("a/b"))), FileError::Kind::other) << "a folder is not a file";
+    EXPECT_EQ(kindOf(files().readWholeFile(path("a/b"), 1024)), FileError::Kind::other)
+        << "a folder is not a file";
 }
 
 TEST_P(FilesContract, CreatesFoldersWithParentsUnlessAFileIsInTheWay) {
@@ -149,9 +150,9 @@ TEST(MemoryFiles, InjectedFailuresHitOnlyTheirOperation) {
     sim::MemoryFiles files;
     files.put(QStringLiteral("/d/f"), "bytes");
     files.failOperation(sim::MemoryFiles::Operation::read, QStringLiteral("EIO"));
-    EXPECT_EQ(std::get<FileError>(files.readWholeFile(QStringLiteral("/d/f"))).description,
+    EXPECT_EQ(std::get<FileError>(files.readWholeFile(QStringLiteral("/d/f"), 1024)).description,
               QStringLiteral("EIO"));
-    EXPECT_EQ(kindOf(files.readWholeFile(QStringLiteral("/d/none"))), FileError::Kind::notFound);
+    EXPECT_EQ(kindOf(files.readWholeFile(QStringLiteral("/d/none"), 1024)), FileError::Kind::notFound);
     EXPECT_FALSE(files.rename(QStringLiteral("/d/f"), QStringLiteral("/d/g")));
     EXPECT_EQ(files.entries(QStringLiteral("/d")), QStringList{QStringLiteral("g")});
 }

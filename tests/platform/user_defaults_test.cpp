@@ -125,14 +125,15 @@ TEST_F(SettingsFile, APathThatIsNoReadableFileIsLoggedOnceAndLeftAlone) {
         defaults.remove(tholmEnabled);
         EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
         EXPECT_TRUE(defaults.boolValue(tholmEnabled));
+        const QString reason = path() + (isFifo ? QStringLiteral(": a FIFO, not a regular file")
+                                                : QStringLiteral(": a folder, not a file"));
         EXPECT_EQ(errors(),
-                  QStringList{QStringLiteral("The settings file %1 is not a readable file; settings are "
-                                             "kept for this run only")
-                                  .arg(path())})
+                  QStringList{QStringLiteral("Could not read the settings file (%1); it is left as it "
+                                             "is and settings are kept for this run only")
+                                  .arg(reason)})
             << (isFifo ? "FIFO" : "folder");
         EXPECT_EQ(QFileInfo(path()).isDir(), !isFifo);
-        EXPECT_EQ(defaults.keptForThisRunOnly(), path() + (isFifo ? QStringLiteral(" is not a regular file")
-                                                                  : QStringLiteral(" is a folder")));
+        EXPECT_EQ(defaults.keptForThisRunOnly(), reason);
         EXPECT_EQ(defaults.saveFailure(), std::nullopt) << "nothing is tried, so nothing fails";
     }
     ASSERT_TRUE(QFile::remove(path()));

@@ -477,7 +477,7 @@ void ScenarioWorld::checkAlways() {
     check(m_run->model.setups(), "a setup of the model");
     const QString path = *m_world.desktop.files().userDataFolder() + QLatin1Char('/') +
                          SetupStore::folderName + QLatin1Char('/') + SetupStore::fileName;
-    const auto bytes = m_world.desktop.files().readWholeFile(path);
+    const auto bytes = m_world.desktop.files().readWholeFile(path, SetupStore::fileLimit);
     if (const auto* content = std::get_if<QByteArray>(&bytes))
         check(decodeSetups(*content).setups, "a setup in the file");
 }
@@ -548,7 +548,7 @@ void ScenarioWorld::checkFile() {
     const AppModel& model = m_run->model;
     const QString path = *m_world.desktop.files().userDataFolder() + QLatin1Char('/') +
                          SetupStore::folderName + QLatin1Char('/') + SetupStore::fileName;
-    const auto bytes = m_world.desktop.files().readWholeFile(path);
+    const auto bytes = m_world.desktop.files().readWholeFile(path, SetupStore::fileLimit);
     const auto* content = std::get_if<QByteArray>(&bytes);
     if (!content || !model.activeSetupID()) {
         fail(QStringLiteral("no file or no active setup"));

@@ -1,5 +1,7 @@
 #include "platform/host/qt_files.h"
 
+#include "platform/host/regular_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -117,17 +119,8 @@ QtFiles::QtFiles() : m_userDataFolder(standardUserDataFolder()) {}
 
 QtFiles::QtFiles(std::optional<QString> userDataFolder) : m_userDataFolder(std::move(userDataFolder)) {}
 
-std::variant<QByteArray, FileError> QtFiles::readWholeFile(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-            return FileError{FileError::Kind::notFound, path + QStringLiteral(": no such file")};
-        return otherError(path, file.errorString());
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return otherError(path, file.errorString());
-    return bytes;
+std::variant<QByteArray, FileError> QtFiles::readWholeFile(const QString& path, qint64 maxBytes) const {
+    return readRegularFile(path, maxBytes);
 }
 
 FileStatus QtFiles::createFolders(const QString& path) {

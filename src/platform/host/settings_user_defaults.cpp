@@ -1,5 +1,7 @@
 #include "platform/host/settings_user_defaults.h"
 
+#include "platform/host/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -56,17 +58,30 @@ QString writeFailureReason(const QString& path) {
     return withReason(path, QStringLiteral("the file could not be written"));
 }
 
+// What QSettings reads whole: UTF-8 text without NUL, each line blank, a comment, a [section] or a
+// key=value. QSettings itself takes almost anything, and writes back only what it made of it.
+bool isSettingsText(const QByteArray& bytes) {
+    if (bytes.contains('\0') || !bytes.isValidUtf8())
+        return false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('='))
+            continue;
+        if (!(line.startsWith('[') && line.endsWith(']')))
+            return false;
+    }
+    return true;
+}
+
 // Why the file at `path` cannot be the settings file; none when it can, or when nothing is there.
+// Read through the one careful way before QSettings opens it: QSettings would wait for good on a
+// FIFO and read any size whole.
 std::optional<QString> unreadableReason(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    if (info.isDir())
-        return path + QStringLiteral(" is a folder");
-    if (!info.isFile())
-        return path + QStringLiteral(" is not a regular file");
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        return withReason(path, file.errorString());
+    const auto read = readRegularFile(path, SettingsUserDefaults::fileLimit);
+    if (const auto* error = std::get_if<FileError>(&read))
+        return error->kind == FileError::Kind::notFound ? std::nullopt : std::optional(error->description);
+    if (!isSettingsText(std::get<QByteArray>(read)))
+        return withReason(path, QStringLiteral("not a settings file"));
     return std::nullopt;
 }
 
@@ -84,21 +99,20 @@ QString SettingsUserDefaults::defaultPath() {
            QStringLiteral("/Plenthorn/Plenthorn.conf");
 }
 
-// Checked before QSettings opens the path: opening a FIFO there would block for good.
+// Checked before QSettings opens the path. A file QSettings cannot parse whole is not written
+// either: the next save would rewrite it with only what Qt made of it.
 void SettingsUserDefaults::open() {
     m_unreadable = unreadableReason(m_path);
     if (!m_unreadable) {
         m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
-        if (m_settings->status() == QSettings::FormatError)
-            m_logger.error(QStringLiteral("Could not read every setting in %1").arg(m_path));
-        if (m_settings->status() != QSettings::AccessError)
+        if (m_settings->status() == QSettings::NoError)
             return;
         m_settings.reset();
-        m_unreadable = withReason(m_path, QStringLiteral("the file could not be read"));
+        m_unreadable = withReason(m_path, QStringLiteral("not a settings file Plenthorn can read"));
     }
-    m_logger.error(
-        QStringLiteral("The settings file %1 is not a readable file; settings are kept for this run only")
-            .arg(m_path));
+    m_logger.error(QStringLiteral("Could not read the settings file (%1); it is left as it is and settings "
+                                  "are kept for this run only")
+                       .arg(logText(*m_unreadable)));
 }
 
 std::optional<QVariant> SettingsUserDefaults::stored(const QString& key) const {

@@ -2,7 +2,8 @@
 // User defaults in the host's settings file (QSettings' INI text, where Qt keeps the native settings
 // of "Plenthorn"). A write that does not reach the file, and a file that cannot be read, are logged
 // under "UserDefaults"; a write that failed is kept and saved again with the next write or by
-// saveAgain(). An unreadable file is never written, its settings live for this run only.
+// saveAgain(). A file that cannot be read (not a regular file, over the limit, not parseable whole)
+// is never written, its settings live for this run only.
 #include "platform/log.h"
 #include "platform/user_defaults.h"
 
@@ -20,6 +21,8 @@ public:
 
     // $XDG_CONFIG_HOME/Plenthorn/Plenthorn.conf, the file of QSettings' native format on this host.
     static QString defaultPath();
+    // A larger file is not read (a settings file holds a few hundred bytes).
+    static constexpr qint64 fileLimit = qint64{1} << 20;
 
     std::optional<QVariant> value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;

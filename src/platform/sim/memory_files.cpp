@@ -37,7 +37,7 @@ const MemoryFiles::Node* MemoryFiles::find(const QString& path) const {
     return it == m_nodes.end() ? nullptr : &it->second;
 }
 
-std::variant<QByteArray, FileError> MemoryFiles::readWholeFile(const QString& path) const {
+std::variant<QByteArray, FileError> MemoryFiles::readWholeFile(const QString& path, qint64 maxBytes) const {
     const Node* node = find(path);
     if (!node)
         return FileError{FileError::Kind::notFound, path + QStringLiteral(": no such file")};
@@ -45,6 +45,8 @@ std::variant<QByteArray, FileError> MemoryFiles::readWholeFile(const QString& pa
         return *error;
     if (node->isFolder)
         return failure(path, "is a folder");
+    if (node->bytes.size() > maxBytes)
+        return failure(path, "is over the size limit");
     return node->bytes;
 }
 

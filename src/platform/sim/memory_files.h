@@ -17,7 +17,7 @@ public:
     MemoryFiles();
 
     std::optional<QString> userDataFolder() const override { return m_userDataFolder; }
-    std::variant<QByteArray, FileError> readWholeFile(const QString& path) const override;
+    std::variant<QByteArray, FileError> readWholeFile(const QString& path, qint64 maxBytes) const override;
     FileStatus createFolders(const QString& path) override;
     FileStatus replaceAtomically(const QString& path, const QByteArray& bytes) override;
     FileStatus rename(const QString& from, const QString& to) override;
