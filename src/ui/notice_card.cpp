@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -211,21 +212,54 @@ void UnsavedNotice::follow() {
 }
 
 QString UnsavedNotice::title(const UnsavedChanges& unsaved) {
-    return unsaved.any() ? tr("Changes not saved yet") : tr("Changes kept for this run only");
+    if (unsaved.any())
+        return tr("Changes not saved yet");
+    if (unsaved.settingsThisRunOnly)
+        return tr("Changes kept for this run only");
+    return tr("Your setups file could not be read");
 }
+
+namespace {
+
+// Outside text inside a sentence: one bounded line, long ones shortened in the middle (both ends of a
+// path tell the most), with break chances between names, set apart from the sentence's direction.
+QString isolatedName(const QString& text) {
+    constexpr qsizetype longest = 120;
+    QString line = boundedLine(text, 4000);
+    if (line.size() > longest)
+        line = line.left(longest / 2 - 1) + QStringLiteral("…") + line.right(longest / 2 - 1);
+    return QChar(0x2068) + breakAtSeparators(line) + QChar(0x2069);
+}
+
+QString unusableSetupsSentence(const UnusableSetupsFile& file) {
+    const QFileInfo found(file.path);
+    if (file.keptAs)
+        return UnsavedNotice::tr("Your setups file could not be read (%1), so Plenthorn started without the "
+                                 "setups it remembered. The file is kept as it was, renamed %2, in %3.")
+            .arg(isolatedName(file.reason), isolatedName(QFileInfo(*file.keptAs).fileName()),
+                 isolatedName(found.path()));
+    return UnsavedNotice::tr("Your setups file %1 could not be read (%2), so Plenthorn started without the "
+                             "setups it remembered. It could not be renamed either, so it is left as it is "
+                             "and your setups are not saved over it.")
+        .arg(isolatedName(file.path), isolatedName(file.reason));
+}
+
+} // namespace
 
 // The errors come from the system: bounded, on one line each, breaking between the names of a path.
 QString UnsavedNotice::message(const UnsavedChanges& unsaved) {
     const auto reason = [](const QString& error) { return breakAtSeparators(boundedLine(error, 200)); };
     QStringList sentences;
+    if (unsaved.setupsFileUnusable)
+        sentences << unusableSetupsSentence(*unsaved.setupsFileUnusable);
     if (unsaved.setups)
         sentences << tr("Your setups could not be saved (%1).").arg(reason(*unsaved.setups));
     if (unsaved.settings)
         sentences << tr("Your settings could not be saved (%1).").arg(reason(*unsaved.settings));
     if (unsaved.settingsThisRunOnly)
-        sentences << tr("Your settings file cannot be read (%1), so changes to your settings last only until "
-                        "Plenthorn quits.")
-                         .arg(reason(*unsaved.settingsThisRunOnly));
+        sentences << tr("Your settings file cannot be read (%1). Plenthorn leaves it as it is, so changes to "
+                        "your settings last only until Plenthorn quits.")
+                         .arg(isolatedName(*unsaved.settingsThisRunOnly));
     if (unsaved.any())
         sentences << tr("Plenthorn keeps your changes and tries again.");
     return sentences.join(QLatin1Char(' '));

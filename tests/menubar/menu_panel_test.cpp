@@ -446,13 +446,56 @@ TEST(UnsavedNotice, SaysWhatWasNotSavedWithEachErrorBounded) {
 TEST(UnsavedNotice, SaysWhenSettingsLastThisRunOnly) {
     const UnsavedChanges runOnly{{}, {}, QStringLiteral("/c/Plenthorn/Plenthorn.conf is a folder")};
     EXPECT_EQ(UnsavedNotice::title(runOnly), QStringLiteral("Changes kept for this run only"));
-    EXPECT_EQ(
-        UnsavedNotice::message(runOnly).remove(QChar(0x200B)),
-        QStringLiteral("Your settings file cannot be read (/c/Plenthorn/Plenthorn.conf is a folder), so "
-                       "changes to your settings last only until Plenthorn quits."));
+    EXPECT_EQ(UnsavedNotice::message(runOnly).remove(QChar(0x200B)),
+              QStringLiteral("Your settings file cannot be read (\u2068/c/Plenthorn/Plenthorn.conf is a "
+                             "folder\u2069). Plenthorn leaves it as it is, so changes to your settings last "
+                             "only until Plenthorn quits."));
     const UnsavedChanges withSetups{QStringLiteral("disk full"), {}, runOnly.settingsThisRunOnly};
     EXPECT_EQ(UnsavedNotice::title(withSetups), QStringLiteral("Changes not saved yet"));
     EXPECT_TRUE(UnsavedNotice::message(withSetups).endsWith(QStringLiteral("tries again.")));
+}
+
+// A setups file that could not be read: what happened, where the file is now and why, each name from
+// outside set apart from the sentence and shortened in the middle when long.
+TEST(UnsavedNotice, SaysWhereAnUnreadableSetupsFileWasSetAsideAndWhy) {
+    UnusableSetupsFile file{QStringLiteral("/d/Plenthorn/Setups.json"),
+                            QStringLiteral("a FIFO, not a regular file"),
+                            QStringLiteral("/d/Plenthorn/Setups.unreadable-20260102T030405Z.json")};
+    const UnsavedChanges setAside{{}, {}, {}, file};
+    EXPECT_TRUE(setAside.showsNotice());
+    EXPECT_EQ(UnsavedNotice::title(setAside), QStringLiteral("Your setups file could not be read"));
+    EXPECT_EQ(
+        UnsavedNotice::message(setAside).remove(QChar(0x200B)),
+        QStringLiteral("Your setups file could not be read (\u2068a FIFO, not a regular file\u2069), so "
+                       "Plenthorn started without the setups it remembered. The file is kept as it was, "
+                       "renamed \u2068Setups.unreadable-20260102T030405Z.json\u2069, in "
+                       "\u2068/d/Plenthorn\u2069."));
+
+    file.keptAs.reset();
+    file.path = QStringLiteral("/") + QString(3000, u'\u05d0') + QStringLiteral("/Setups.json");
+    const QString kept = UnsavedNotice::message({{}, {}, {}, file}).remove(QChar(0x200B));
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("Your setups file \u2068/\u05d0"))) << kept.toStdString();
+    EXPECT_TRUE(kept.contains(QStringLiteral("\u05d0…\u05d0"))) << "shortened in the middle";
+    EXPECT_TRUE(kept.contains(QStringLiteral("/Setups.json\u2069 could not be read")));
+    EXPECT_TRUE(kept.endsWith(QStringLiteral("it is left as it is and your setups are not saved over it.")));
+    EXPECT_LT(kept.size(), 500);
+}
+
+// The panel shows it from the launch on, every line of it inside the panel.
+TEST_F(MenuPanelTest, ShowsASetupsFileSetAsideAtLaunch) {
+    w.desktop.files().put(QStringLiteral("/home/user/.local/share/Plenthorn/Setups.json"), "[1, 2");
+    MenuPanel& p = open();
+    p.show();
+    UnsavedNotice* notice = p.unsavedNotice();
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->titleLabel()->text(), QStringLiteral("Your setups file could not be read"));
+    EXPECT_TRUE(
+        notice->messageLabel()->text().remove(QChar(0x200B)).contains(QStringLiteral("Setups.unreadable-")));
+    p.resize(p.width(),
+             p.heightForWidth(p.width())); // as the scene sizes it: adjustSize() stops at 2/3 of the screen
+    saveRender(p.grab().toImage(), "panel-setups-set-aside");
+    const QLabel* message = notice->messageLabel();
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "every line shown";
 }
 
 TEST_F(MenuPanelTest, RendersTheStates) {
