@@ -163,13 +163,15 @@ void PlenthornApp::attachDisplays(int count) {
 
 void PlenthornApp::launch() {
     const QIcon icon = applicationIcon();
-    QApplication::setWindowIcon(icon);
     m_scenes = std::make_unique<AppScenes>(
         viewServices(platform(), *m_model, *m_updater, m_application, *m_wallpapers, *m_dockContents, icon));
     m_simulator = std::make_unique<DesktopSimulatorWindow>(m_desktop, m_desktopPictures);
     QObject::connect(m_simulator.get(), &DesktopSimulatorWindow::reopenRequested, [this] { reopen(); });
     m_simulator->show();
     m_scenes->presentLaunchWindow();
+    // Once the first windows are on their way: the window icon's sizes are drawn for every window
+    // as it gets the icon, which would hold the first one back.
+    QApplication::setWindowIcon(icon);
     m_delegate->applicationDidFinishLaunching();
 }
 
