@@ -64,7 +64,7 @@ void AppModel::refreshDisplays() {
     if (infos.empty())
         return;
     setDisplays(infos);
-    m_services.wallpapers.refresh(infos);
+    m_services.wallpapers.refreshWhileShown(infos);
     setSeparateSpaces(m_services.dockSystem.displaysHaveSeparateSpaces());
     std::vector<DisplaySnapshot> snapshots;
     snapshots.reserve(infos.size());

@@ -55,6 +55,21 @@ void Wallpapers::refresh(const std::vector<DisplayInfo>& displays) {
     dropLongAbsent();
 }
 
+void Wallpapers::refreshWhileShown(const std::vector<DisplayInfo>& displays) {
+    if (!m_shownBy.isEmpty())
+        refresh(displays);
+}
+
+void Wallpapers::setShownBy(const QObject* view, bool shown) {
+    if (!shown) {
+        m_shownBy.remove(view);
+    } else if (!m_shownBy.contains(view)) {
+        m_shownBy.insert(view);
+        // A view destroyed while shown shows nothing any more.
+        connect(view, &QObject::destroyed, this, [this, view] { m_shownBy.remove(view); });
+    }
+}
+
 // A display dropped here loads its picture again when it comes back; a load still running for it
 // stores nothing.
 void Wallpapers::dropLongAbsent() {

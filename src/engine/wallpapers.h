@@ -3,7 +3,8 @@
 // tiles. Pictures in the protected folders of the home folder are never opened. Thumbnails are
 // decoded on the background executor and stored on the main executor; everything else is main
 // thread. The entries of displays missing from the latest refresh are dropped, all but those of the
-// few that left last, so the thumbnails do not pile up as displays come and go.
+// few that left last, so the thumbnails do not pile up as displays come and go. Pictures are decoded
+// for the views that show them: the model's refreshes load nothing while no view is shown.
 #include "engine/display_info.h"
 #include "platform/background_executor.h"
 #include "platform/executor.h"
@@ -15,6 +16,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 #include <optional>
@@ -40,6 +42,10 @@ public:
     // Starts one load for each display whose usable picture changed; returns at once. Drops the
     // entries of the displays not listed, beyond the keptAbsentDisplays listed most recently.
     void refresh(const std::vector<DisplayInfo>& displays);
+    // refresh() while a view shows the pictures; else nothing: the view refreshes when it is shown.
+    void refreshWhileShown(const std::vector<DisplayInfo>& displays);
+    // A view that shows the pictures says so as it is shown and hidden.
+    void setShownBy(const QObject* view, bool shown);
     bool isUsableSource(const QUrl& url) const;
     // Safe on any thread.
     std::optional<QImage> loadImage(const QUrl& url) const;
@@ -64,6 +70,7 @@ private:
     QHash<QString, quint64> m_storedLoad; // the load whose image each display shows
     quint64 m_refreshes = 0;
     QHash<QString, quint64> m_listedIn; // the refresh that last listed each display with entries
+    QSet<const QObject*> m_shownBy;
     Lifetime m_lifetime;
 };
 

@@ -278,8 +278,14 @@ void MenuPanel::showEvent(QShowEvent* event) {
     } else {
         setFocus(Qt::PopupFocusReason);
     }
+    m_services.wallpapers.setShownBy(this, true);
     refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
     placeStatusIcon();
+}
+
+void MenuPanel::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_services.wallpapers.setShownBy(this, false);
 }
 
 bool MenuPanel::eventFilter(QObject* watched, QEvent* event) {

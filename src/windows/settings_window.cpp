@@ -144,6 +144,7 @@ void SettingsWindow::showPage(SettingsPage page) {
 
 void SettingsWindow::refreshOnShow() {
     m_services.application.activate();
+    m_services.wallpapers.setShownBy(this, true);
     plenthorn::refreshOnShow(m_services.model, m_services.wallpapers, &m_services.dockContents);
 }
 
@@ -169,6 +170,7 @@ void SettingsWindow::hideEvent(QHideEvent* event) {
     // A minimised window is still open.
     if (event->spontaneous())
         return;
+    m_services.wallpapers.setShownBy(this, false);
     for (const QMetaObject::Connection& c : m_refreshes)
         disconnect(c);
     m_refreshes.clear();

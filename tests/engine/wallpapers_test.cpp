@@ -144,6 +144,33 @@ TEST_F(WallpapersTest, LoadsOncePerChangedDisplay) {
     EXPECT_EQ(wallpapers->images().size(), 2);
 }
 
+// The model refreshes after every display change; only a view that shows the pictures makes that decode.
+TEST_F(WallpapersTest, RefreshesWhileShownDecodeOnlyWhileAViewShowsThePictures) {
+    auto wallpapers = make(world.background);
+    show(1, QStringLiteral("/Users/ann/Pictures/a.png"), filled({10, 10}, Qt::red));
+    const auto refreshed = [&] {
+        wallpapers->refreshWhileShown(displays);
+        world.executor.runUntilIdle();
+        return files.decodedPaths().size();
+    };
+    EXPECT_EQ(refreshed(), 0u) << "no view";
+    EXPECT_TRUE(wallpapers->sources().isEmpty()) << "so that a view shown later loads it";
+    auto panel = std::make_unique<QObject>();
+    QObject settings;
+    wallpapers->setShownBy(panel.get(), true);
+    wallpapers->setShownBy(&settings, true);
+    EXPECT_EQ(refreshed(), 1u);
+    show(1, QStringLiteral("/Users/ann/Pictures/b.png"), filled({10, 10}, Qt::blue));
+    wallpapers->setShownBy(&settings, false);
+    EXPECT_EQ(refreshed(), 2u) << "the panel still shows them";
+    show(1, QStringLiteral("/Users/ann/Pictures/c.png"), filled({10, 10}, Qt::green));
+    panel.reset(); // destroyed while shown
+    EXPECT_EQ(refreshed(), 2u);
+    wallpapers->setShownBy(&settings, true);
+    EXPECT_EQ(refreshed(), 3u);
+    EXPECT_EQ(wallpapers->images().value(QStringLiteral("UUID-A")).pixelColor(0, 0), QColor(Qt::green));
+}
+
 TEST_F(WallpapersTest, AnUndecodableOrUnusablePictureKeepsThePreviousImage) {
     auto wallpapers = make(world.background);
     show(1, QStringLiteral("/Users/ann/Pictures/good.png"), filled({8, 8}, Qt::red));
