@@ -1,6 +1,7 @@
 // The edge guard's per-event path (plan lock, corrected point over a six-display plan, unlock, set
-// location) against what any guard must do per event: read the event's location, look at the plan
-// under its lock and return the event. Goal: at most 1.3×, and no allocation on the way.
+// location) against what any guard must do per event: read the event's location, scan the same
+// strips under the plan's lock and move the event when it lies on one. Every location lies within
+// the strips' bounds, so both scan. Goal: at most 1.3×, and no allocation on the way.
 #include "allocation_counter.h"
 #include "baseline_ratio.h"
 #include "engine/edge_guard.h"
@@ -26,23 +27,42 @@ GuardPlan sixDisplayPlan() {
     return GuardPlan{GuardPlan::makeZones(frames, 0, DockEdge::bottom, {ScreenCorner::bottomLeft})};
 }
 
-// Mostly interior points (a full scan), a few on strips (a correction).
-const std::array<Point, 8> locations{Point{100, 500},   Point{2500, 700},  Point{4000, 1199.5},
-                                     Point{6000, 300},  Point{8000, 900},  Point{10000, 1379},
-                                     Point{11000, 100}, Point{500, 1079.5}};
+// Near the guarded bottom edges, so that no location is turned away before the strips are scanned:
+// most beside every strip (a full scan), two on one (a correction).
+const std::array<Point, 8> locations{Point{2500, 1200},  Point{4000, 1300},   Point{4000, 1199.5},
+                                     Point{6000, 1150},  Point{8000, 1250},   Point{10000, 1379},
+                                     Point{11000, 1300}, Point{10000, 1139.5}};
 
-// The least a guard does: the location, and under the plan's lock whether it lies on the first strip.
+// The least a guard does: the location, and under the plan's lock each strip in turn until the
+// location lies on one, which moves it off.
 struct Baseline {
+    struct Strip {
+        double lower, upper, top, bottom;
+    };
     std::mutex lock;
-    GuardPlan plan = sixDisplayPlan();
+    std::vector<Strip> strips;
+    Baseline() {
+        for (const GuardZone& zone : sixDisplayPlan().zones)
+            strips.push_back({zone.span.lower, zone.span.upper, zone.displayFrame.maxY() - 2,
+                              zone.displayFrame.maxY() + 1});
+    }
 };
 
 Event* baselineCallback(EventTapProxy*, EventType, Event* event, void* userData) {
     auto& baseline = *static_cast<Baseline*>(userData);
     const Point location = EventTaps::eventLocation(*event);
-    std::lock_guard lock(baseline.lock);
-    const GuardZone& first = baseline.plan.zones.front();
-    benchmark::DoNotOptimize(first.span.lower <= location.x && location.x <= first.span.upper);
+    std::optional<Point> moved;
+    {
+        std::lock_guard lock(baseline.lock);
+        for (const Baseline::Strip& s : baseline.strips)
+            if (s.lower <= location.x && location.x < s.upper && s.top < location.y &&
+                location.y < s.bottom) {
+                moved = Point{location.x, s.top};
+                break;
+            }
+    }
+    if (moved)
+        EventTaps::setEventLocation(*event, *moved);
     return event;
 }
 
@@ -56,6 +76,15 @@ struct World {
 void runEvents(benchmark::State& state, EventTapCallback callback, void* userData) {
     benchmark::DoNotOptimize(callback);
     sim::InputEvent event(EventType::mouseMoved, {});
+    // Both move the same two locations off their strips and leave the others.
+    int moved = 0;
+    for (const Point& location : locations) {
+        event.location = location;
+        callback(nullptr, EventType::mouseMoved, &event, userData);
+        moved += event.location != location;
+    }
+    if (moved != 2)
+        state.SkipWithError("the locations are not corrected as planned");
     std::size_t i = 0;
     const long before = allocation_counter::allocations.load();
     for (auto _ : state) {
