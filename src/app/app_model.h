@@ -166,9 +166,6 @@ private:
     // Reconciling.
     void scheduleDisplayRefresh(Duration delay);
     void refreshDisplays();
-    // The first resolution, put off while the Dock was away with displays no setup knows, runs
-    // now that the Dock's style can be read.
-    void resolveIfPutOff();
     void reconcile(bool enforce, Duration delay = Duration::zero());
     void checkPermission();
     void syncDockStyle();
@@ -180,8 +177,6 @@ private:
     void readLoginItemStatus();
     void installObservers();
     bool guardingApplies() const;
-    void keepStoredStyle(const QUuid& id, const DockStyle& stored);
-    std::optional<DockStyle> storedStyleOf(const std::vector<DisplaySnapshot>& displays) const;
     void saveSetups();
     void setupsSaved(const std::optional<QString>& failure);
     void setupsLoaded(std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable);

@@ -15,8 +15,9 @@ void AppModel::start() {
     });
     m_hotCorners = m_services.dockSystem.hotCorners();
     m_keeper.start();
-    if (!m_keeper.isDockAway()) // an absent Dock reads as an empty style
-        setDockStyle(m_services.dockSystem.currentStyle());
+    // A Dock that is down reads as an empty style; it comes back with the one it stored.
+    setDockStyle(m_keeper.isDockAway() ? m_services.dockSystem.storedStyle()
+                                       : m_services.dockSystem.currentStyle());
     refreshDisplays();
     installObservers();
     if (!m_isTrusted)
@@ -70,16 +71,9 @@ void AppModel::refreshDisplays() {
     snapshots.reserve(infos.size());
     for (const auto& info : infos)
         snapshots.emplace_back(info);
-    // Read before the resolver changes the list in place.
-    const bool firstWhileAway = !m_activeSetupID && m_keeper.isDockAway();
-    const std::optional<DockStyle> stored = firstWhileAway ? storedStyleOf(snapshots) : std::nullopt;
-    if (firstWhileAway && !stored)
-        return; // a new setup takes the Dock's style: resolved once the Dock is back
     auto resolution = SetupResolver::resolve(m_setups, m_activeSetupID, snapshots, m_keeper.styleForRefresh(),
                                              m_services.platform.wallClock.now(), m_services.platform.uuids);
     Q_EMIT setupsChanged(); // changed in place
-    if (stored)
-        keepStoredStyle(resolution.activeID, *stored);
     setActiveSetupID(resolution.activeID);
     if (resolution.styleToRestore && m_remembersDockStyle)
         m_keeper.restoreStyle(*resolution.styleToRestore);
@@ -91,31 +85,6 @@ void AppModel::refreshDisplays() {
     setLastMoveFailed(false);
     saveSetups();
     reconcile(true, seconds(0.7));
-}
-
-void AppModel::resolveIfPutOff() {
-    if (m_setupsLoaded && !m_activeSetupID)
-        refreshDisplays();
-}
-
-// The first refresh lets the matched setup adopt the Dock's style; a Dock that is away has none,
-// so the setup keeps the one it stored, which the model shows until the Dock is back.
-void AppModel::keepStoredStyle(const QUuid& id, const DockStyle& stored) {
-    for (DisplaySetup& setup : m_setups)
-        if (setup.id == id) {
-            setup.dock = stored;
-            setDockStyle(stored);
-            return;
-        }
-}
-
-// The style stored by the setup the resolver matches to these displays, if one does.
-std::optional<DockStyle> AppModel::storedStyleOf(const std::vector<DisplaySnapshot>& displays) const {
-    const QString signature = DisplaySetup::signatureOf(displays);
-    for (const DisplaySetup& setup : m_setups)
-        if (setup.signature == signature)
-            return setup.dock;
-    return std::nullopt;
 }
 
 bool AppModel::guardingApplies() const {

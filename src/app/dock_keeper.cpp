@@ -47,7 +47,7 @@ std::uint64_t DockKeeper::begin(State state) {
     const bool wasEdgeChange = m_state == State::changingEdge || m_state == State::hidingForEdge;
     ++m_run;
     if (wasEdgeChange && state != State::idle)
-        m_keptStyle = m_model.m_dockStyle; // the superseded change never reached the Dock
+        m_kept.edge = m_model.m_dockStyle.edge; // the superseded change never reached the Dock
     if (state != State::masking)
         m_maskTimeout.cancel();
     setState(state);
@@ -190,9 +190,28 @@ Async<void> DockKeeper::enforce(bool force) {
 
 // The user's choices.
 
-void DockKeeper::keepChoiceIfAway() {
-    if (isDockAway())
-        m_keptStyle = m_model.m_dockStyle;
+DockStyle DockKeeper::KeptStyle::over(DockStyle style) const {
+    style.edge = edge.value_or(style.edge);
+    style.tileSize = tileSize.value_or(style.tileSize);
+    style.autohide = autohide.value_or(style.autohide);
+    return style;
+}
+
+void DockKeeper::keepChoiceIfAway(Field field) {
+    if (!isDockAway())
+        return;
+    const DockStyle& chosen = m_model.m_dockStyle;
+    switch (field) {
+    case Field::edge:
+        m_kept.edge = chosen.edge;
+        return;
+    case Field::tileSize:
+        m_kept.tileSize = chosen.tileSize;
+        return;
+    case Field::autohide:
+        m_kept.autohide = chosen.autohide;
+        return;
+    }
 }
 
 void DockKeeper::changeEdge(DockEdge edge) {
@@ -208,7 +227,7 @@ void DockKeeper::changeEdge(DockEdge edge) {
     cancelEnforcement();
     if (m_state != State::idle) {
         // The Dock takes it when it is handled; the guard follows the new edge now.
-        keepChoiceIfAway();
+        keepChoiceIfAway(Field::edge);
         model.reconcile(false);
         return;
     }
@@ -250,14 +269,14 @@ Async<void> DockKeeper::changeEdgeTask(DockEdge edge, std::optional<DisplayInfo>
 
 void DockKeeper::chooseTileSize(double size) {
     m_dockSystem.setTileSize(size);
-    keepChoiceIfAway();
+    keepChoiceIfAway(Field::tileSize);
 }
 
 void DockKeeper::chooseAutohide(bool on) {
     // A Dock hidden for a transition stays hidden; the end of the transition applies the choice.
     if (!hidesDock())
         m_dockSystem.setAutohide(on);
-    keepChoiceIfAway();
+    keepChoiceIfAway(Field::autohide);
 }
 
 // Restart and relaunch.
@@ -349,16 +368,18 @@ DockStyle DockKeeper::dockStyleKeepingUserAutohide() {
 bool DockKeeper::takeStyleOnReturn(bool hidden) {
     AppModel& model = m_model;
     model.m_hotCorners = m_dockSystem.hotCorners();
-    const auto kept = std::exchange(m_keptStyle, std::nullopt);
-    if (!kept) {
-        model.setDockStyle(dockStyleKeepingUserAutohide());
+    const KeptStyle kept = std::exchange(m_kept, KeptStyle{});
+    const DockStyle back = dockStyleKeepingUserAutohide();
+    if (!kept.any()) {
+        model.setDockStyle(back);
         return false;
     }
-    DockStyle onDock = *kept;
+    const DockStyle user = kept.over(back);
+    DockStyle onDock = user;
     if (hidden)
         onDock.autohide = true; // until the temporary auto-hide ends
     m_dockSystem.apply(onDock);
-    model.setDockStyle(*kept);
+    model.setDockStyle(user);
     return true;
 }
 
@@ -369,7 +390,6 @@ Async<void> DockKeeper::settleAfterRelaunch(std::int32_t pid, std::uint64_t run)
         co_return;
     begin(State::idle);
     takeStyleOnReturn(false);
-    m_model.resolveIfPutOff();
     m_model.reconcile(true, seconds(0.3));
 }
 
@@ -402,11 +422,10 @@ Async<void> DockKeeper::recoverAfterRelaunch(std::uint64_t run) {
         if (!(m_model.m_lastMoveFailed && m_main.now() < deadline) || m_movesStarted == movesBefore)
             break;
     }
-    const bool choseMeanwhile = m_keptStyle.has_value();
-    m_keptStyle.reset();
+    const bool choseMeanwhile = m_kept.any();
+    m_kept = {};
     begin(State::idle);
     unmask();
-    m_model.resolveIfPutOff();
     // As after an edge change: a Dock that only looked placed while hidden is placed once shown.
     if (appliedChoice || choseMeanwhile)
         scheduleEnforce(seconds(0.6));
@@ -426,7 +445,7 @@ void DockKeeper::restoreStyle(const DockStyle& style) {
         return;
     }
     m_model.setDockStyle(style);
-    m_keptStyle = style;
+    m_kept = {style.edge, style.tileSize, style.autohide};
 }
 
 std::optional<DockStyle> DockKeeper::readableStyle() {

@@ -128,7 +128,9 @@ private:
     // The relaunched Dock takes the style kept for it, else the model takes the Dock's; true for
     // the first.
     bool takeStyleOnReturn(bool hidden);
-    void keepChoiceIfAway();
+    enum class Field { edge, tileSize, autohide };
+    // The model's value of `field` is kept for the Dock while it is away.
+    void keepChoiceIfAway(Field field);
     bool superseded(std::uint64_t run) const { return run != m_run; }
     DockStyle dockStyleKeepingUserAutohide();
 
@@ -144,8 +146,17 @@ private:
     DockKeeperState m_state = DockKeeperState::idle;
     std::uint64_t m_run = 0;
     std::optional<std::int32_t> m_dockPID;
-    // Chosen or restored while the Dock could not take it: given to it when it is handled.
-    std::optional<DockStyle> m_keptStyle;
+    // Chosen or restored while the Dock could not take it, field by field: given to it when it is
+    // handled, over what it came back with.
+    struct KeptStyle {
+        std::optional<DockEdge> edge;
+        std::optional<double> tileSize;
+        std::optional<bool> autohide;
+
+        bool any() const { return edge || tileSize || autohide; }
+        DockStyle over(DockStyle style) const;
+    };
+    KeptStyle m_kept;
     TaskHandle m_enforceTask;
     TaskHandle m_maskTimeout;
     std::optional<RunningApplications::Subscription> m_runningApps;

@@ -113,6 +113,10 @@ DockStyle DockSystem::currentStyle() {
     return functions.isFull() ? currentStyleFromCoreDock(functions) : currentStyleFromPreferences();
 }
 
+DockStyle DockSystem::storedStyle() {
+    return currentStyleFromPreferences();
+}
+
 DockStyle DockSystem::currentStyleFromCoreDock(const CoreDockFunctions& functions) {
     std::int32_t orientation = 0;
     std::int32_t pinning = 0;

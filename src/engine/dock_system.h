@@ -43,6 +43,9 @@ public:
     // The corners whose hot-corner action is set.
     ScreenCornerSet hotCorners();
     DockStyle currentStyle();
+    // The style kept in the Dock's preferences, which it takes when it launches: what a Dock that
+    // is down comes back with.
+    DockStyle storedStyle();
     std::optional<RunningApplication> dockApplication();
     bool displaysHaveSeparateSpaces();
 

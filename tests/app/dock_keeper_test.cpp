@@ -265,3 +265,60 @@ TEST(DockKeeping, NoUnforcedEnforcementActsWhileARestartHidesTheDock) {
     EXPECT_EQ(w.desktop.dockPlacement().displayId(), 2u);
     EXPECT_FALSE(w.desktop.dock().autohide());
 }
+
+// The program starts while the Dock is down, on displays no setup knows: it shows the style the
+// Dock comes back with (the one in its preferences), and what the user does before the Dock is
+// handled changes only the field touched.
+TEST(DockKeeping, ALaunchWhileTheDockIsDownShowsAndKeepsTheDocksOwnStyle) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelWorld&, AppModel&)> act;
+        std::function<void(DockStyle&)> expected; // what the act changes of the Dock's own style
+    };
+    const Case cases[] = {
+        {"nothing", [](ModelWorld&, AppModel&) {}, [](DockStyle&) {}},
+        {"edge", [](ModelWorld&, AppModel& m) { m.setDockEdge(DockEdge::left); },
+         [](DockStyle& s) { s.edge = DockEdge::left; }},
+        {"size",
+         [](ModelWorld&, AppModel& m) {
+             m.setTileSize(0.75);
+             m.saveDockStyleToActiveSetup();
+         },
+         [](DockStyle& s) { s.tileSize = 0.75; }},
+        {"auto-hide off", [](ModelWorld&, AppModel& m) { m.setAutohide(false); },
+         [](DockStyle& s) { s.autohide = false; }},
+        {"quit",
+         [](ModelWorld& w, AppModel& m) {
+             m.stop();
+             w.model.reset();
+             w.settle();
+             w.started();
+         },
+         [](DockStyle&) {}},
+    };
+    for (const Case& c : cases) {
+        ModelWorld w;
+        {
+            AppModel& m = w.started();
+            m.setTileSize(0.25); // 44 pt
+            m.saveDockStyleToActiveSetup();
+            m.setAutohide(true);
+            w.settle();
+            m.stop();
+            w.model.reset();
+        }
+        DockStyle own = w.dockSystem.currentStyle();
+        w.desktop.dock().parameters().relaunchDelay = seconds(1);
+        w.desktop.dock().exit();
+        w.executor.advance(seconds(0.02));
+        w.attach(3, {3840, 0, 1440, 900});
+        w.executor.advance(seconds(0.3));
+        AppModel& m = w.started();
+        EXPECT_TRUE(sameLook(m.dockStyle(), own)) << c.name << ": shown while the Dock is down";
+        w.executor.advance(seconds(0.45));
+        c.act(w, *w.model);
+        c.expected(own);
+        w.settle();
+        expectAgreement(w, own, c.name);
+    }
+}

@@ -108,6 +108,11 @@ const FixedCase fixedCases[] = {
      {{1153, H::unplug, 2, 0}, {64, H::restartDock, 0, 0}, {456, H::relaunchProgram, 0, 0}}},
     {"a display plugged, then a launch while a Dock quit from outside is down",
      {{40462, H::restartOutside, 0, 0}, {57, H::plug, 3, 1}, {341, H::relaunchProgram, 0, 0}}},
+    {"an edge chosen after a launch while a Dock quit from outside is down, on new displays",
+     {{5880, H::restartOutside, 0, 0},
+      {17, H::plug, 3, 2},
+      {299, H::relaunchProgram, 0, 0},
+      {449, H::edge, 2, 0}}},
 };
 
 TEST(DockKeepingScenario, OrdersThatOnceBrokeItKeepEverythingInAgreement) {
