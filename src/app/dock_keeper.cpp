@@ -8,6 +8,8 @@ namespace plenthorn {
 namespace {
 using State = DockKeeperState;
 constexpr Duration pollStep = seconds(0.05);
+// How long a Dock that a move could not see is looked for before the move counts as failed.
+constexpr Duration lookAgainLimit = seconds(10.0);
 
 DockMoverServices moverServices(const Platform& p) {
     return {p.pointerEvents, p.cursor, p.displays, p.screens, p.accessibility, p.loader, p.log};
@@ -141,6 +143,27 @@ Async<bool> DockKeeper::moveDock(DisplayInfo target, DockEdge edge, bool force) 
     co_return moved;
 }
 
+Async<std::optional<bool>> DockKeeper::arrived(bool moved, DisplayId target, DockEdge edge,
+                                               std::uint64_t run) {
+    if (moved)
+        co_return true;
+    const Instant deadline = m_main.now() + lookAgainLimit;
+    std::optional<DisplayInfo> found;
+    for (;;) {
+        // The move's Dock is gone (its quit or relaunch may not have been told yet): its handling
+        // takes over, and the move did not fail.
+        const auto dock = m_dockSystem.dockApplication();
+        if (superseded(run) || !dock || dock->processIdentifier != m_dockPID)
+            co_return std::nullopt;
+        found = locateDock(edge);
+        if (found || m_main.now() >= deadline)
+            break;
+        if (const bool go = co_await waitStep(run); !go)
+            co_return std::nullopt;
+    }
+    co_return found && found->id == target;
+}
+
 // Unforced, it acts only while the Dock is up, handled and still; forced (the recovery), whenever
 // no move runs.
 Async<void> DockKeeper::enforce(bool force) {
@@ -174,11 +197,15 @@ Async<void> DockKeeper::enforce(bool force) {
         const bool moved = co_await moveDock(*target, edge, force);
         if (!weak.isAlive() || superseded(run))
             co_return;
+        const std::optional<bool> there = co_await arrived(moved, target->id, edge, run);
+        if (!weak.isAlive() || superseded(run))
+            co_return;
         if (force)
             setState(back);
         else
             begin(State::idle);
-        model.setLastMoveFailed(!moved);
+        if (there)
+            model.setLastMoveFailed(!*there);
         const auto found = locateDock(edge);
         model.setDockDisplayID(found ? std::optional<DisplayId>(found->id) : std::nullopt);
         co_return;
@@ -254,9 +281,13 @@ Async<void> DockKeeper::changeEdgeTask(DockEdge edge, std::optional<DisplayInfo>
         co_return;
     bool succeeded = true;
     if (target) {
-        succeeded = co_await moveDock(*target, edge, false);
+        const bool moved = co_await moveDock(*target, edge, false);
         if (!weak.isAlive() || superseded(run))
             co_return;
+        const std::optional<bool> there = co_await arrived(moved, target->id, edge, run);
+        if (!weak.isAlive() || superseded(run))
+            co_return;
+        succeeded = there.value_or(true); // a Dock that went is no failure of the move
     }
     if (hide)
         m_dockSystem.setAutohide(m_model.m_dockStyle.autohide);

@@ -110,6 +110,10 @@ private:
 
     Async<void> enforce(bool force);
     Async<bool> moveDock(DisplayInfo target, DockEdge edge, bool force);
+    // Whether a move's Dock is on `target`, told only once it is seen: a failed move is looked at
+    // again until the Dock shows (a relaunched Dock's bar comes late). None when the Dock is gone or
+    // the move's activity was superseded: neither is a failure of the move.
+    Async<std::optional<bool>> arrived(bool moved, DisplayId target, DockEdge edge, std::uint64_t run);
     Async<void> changeEdgeTask(DockEdge edge, std::optional<DisplayInfo> target, bool hide,
                                std::uint64_t run);
     Async<void> settleAfterRelaunch(std::int32_t pid, std::uint64_t run);

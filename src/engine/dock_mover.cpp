@@ -81,6 +81,7 @@ struct DockMover::Request {
     DockEdge edge = DockEdge::bottom;
     bool force = false;
     Point direction;
+    std::optional<std::int32_t> dockPID; // the Dock process being pushed
 };
 
 // One move's hold on the pointer, the cursor and the mover. Its end (pointer put back, cursor
@@ -182,14 +183,27 @@ Async<bool> DockMover::move(DisplayInfo target, std::vector<DisplayInfo> display
     co_await waitForButtons();
     session.prepare();
     const std::optional<Point> alternate = alternatePoint(edge, *summon, others, target.frame);
-    const Request request{std::move(target), std::move(displays), edge, force, pushDirection(edge)};
+    const auto dock = m_dockSystem.dockApplication();
+    const Request request{std::move(target),
+                          std::move(displays),
+                          edge,
+                          force,
+                          pushDirection(edge),
+                          dock ? std::optional(dock->processIdentifier) : std::nullopt};
     session.hideCursor();
     Executor& clock = co_await currentExecutor();
     const Instant start = clock.now();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         const Point at = attempt == 1 && alternate ? *alternate : *summon;
-        const bool arrived = co_await runAttempt(session, at, request);
-        if (arrived) {
+        const AttemptEnd end = co_await runAttempt(session, at, request);
+        if (end == AttemptEnd::dockGone) {
+            session.restorePointer();
+            m_log.notice(
+                QStringLiteral("The Dock quit while moving to %1").arg(logText(request.target.name)));
+            session.end();
+            co_return false;
+        }
+        if (end == AttemptEnd::arrived) {
             m_log.info(QStringLiteral("Dock moved to %1 in %2")
                            .arg(logText(request.target.name), secondsText(clock.now() - start)));
             session.restorePointer();
@@ -212,22 +226,34 @@ Async<void> DockMover::waitForButtons() {
     }
 }
 
-Async<bool> DockMover::runAttempt(Session& session, Point at, const Request& request) {
+Async<DockMover::AttemptEnd> DockMover::runAttempt(Session& session, Point at, const Request& request) {
     const Point d = request.direction;
+    if (isDockGone(request))
+        co_return AttemptEnd::dockGone;
     session.post({at.x - startBackoff * d.x, at.y - startBackoff * d.y}, {});
     co_await sleepFor(pushPause);
     for (int push = 1; push <= pushesPerAttempt; ++push) {
+        if (isDockGone(request))
+            co_return AttemptEnd::dockGone;
         session.post(at, d);
         co_await sleepFor(pushPause);
         if (push % pushesPerLook == 0 && isDockOnTarget(request))
-            co_return true;
+            co_return AttemptEnd::arrived;
     }
     for (int check = 0; check < checksAfterPushes; ++check) {
         co_await sleepFor(checkPause);
+        if (isDockGone(request))
+            co_return AttemptEnd::dockGone;
         if (isDockOnTarget(request))
-            co_return true;
+            co_return AttemptEnd::arrived;
     }
-    co_return false;
+    co_return AttemptEnd::missed;
+}
+
+// A Dock that quit (or was launched again) is not the one this move pushes: the move ends.
+bool DockMover::isDockGone(const Request& request) {
+    const auto dock = m_dockSystem.dockApplication();
+    return !dock || std::optional(dock->processIdentifier) != request.dockPID;
 }
 
 bool DockMover::isDockOnTarget(const Request& request) {

@@ -47,7 +47,8 @@ public:
     DockMover& operator=(const DockMover&) = delete;
 
     // Pushes the Dock onto `target`'s `edge`; true once it is found there. False at once while
-    // another move of this mover runs. With `force` the Dock is found only by its frame. It does not
+    // another move of this mover runs, and at its next step once the Dock process it began with is
+    // gone (nothing is left to push). With `force` the Dock is found only by its frame. It does not
     // stop for the awaiting task's cancellation: a pause cut short counts as done.
     Async<bool> move(DisplayInfo target, std::vector<DisplayInfo> displays, DockEdge edge, bool force);
     bool isMoving() const { return m_isMoving; }
@@ -61,8 +62,10 @@ private:
     struct Request;
 
     Async<void> waitForButtons();
-    Async<bool> runAttempt(Session& session, Point at, const Request& request);
+    enum class AttemptEnd { arrived, missed, dockGone };
+    Async<AttemptEnd> runAttempt(Session& session, Point at, const Request& request);
     bool isDockOnTarget(const Request& request);
+    bool isDockGone(const Request& request);
     bool enableBackgroundCursorHiding();
 
     Accessibility& m_accessibility;

@@ -89,11 +89,14 @@ TEST_F(DockTest, EnforcementRequestsCollapseAndWaitWhileMasking) {
     EXPECT_EQ(m.dockDisplayID(), 2u);
     EXPECT_EQ(w.desktop.accessibility().applicationElementsCreated(), elements);
 
+    // The move ends at its first step: there is no Dock to push.
+    std::vector<std::optional<DisplayId>> seen;
+    QObject::connect(&m, &AppModel::dockDisplayIDChanged, &m, [&] { seen.push_back(m.dockDisplayID()); });
     spawn(w.executor, [this]() -> Async<void> { co_await AppModelPeer(m).enforce(true); });
-    w.executor.runUntilIdle();
-    EXPECT_EQ(m.dockDisplayID(), 1u); // taken to be on the main display
     w.executor.advance(seconds(3));
-    EXPECT_EQ(m.dockDisplayID(), std::nullopt); // located again after the move: away
+    EXPECT_EQ(seen, (std::vector<std::optional<DisplayId>>{1u, std::nullopt}))
+        << "taken to be on the main display, then located again after the move: away";
+    EXPECT_FALSE(m.lastMoveFailed());
 }
 
 TEST_F(DockTest, AClickOnTheTargetDuringAMoveAsksForEnforcementAndOtherClicksAreDropped) {

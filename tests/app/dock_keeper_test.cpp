@@ -322,3 +322,75 @@ TEST(DockKeeping, ALaunchWhileTheDockIsDownShowsAndKeepsTheDocksOwnStyle) {
         expectAgreement(w, own, c.name);
     }
 }
+
+// A relaunched Dock that shows its bar late is looked at again before a move counts as failed:
+// a failure shown is one the Dock is really in.
+TEST(DockKeeping, ASlowDockIsReportedFailedOnlyWhereItIsSeenElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<void(ModelWorld&, AppModel&)> down;
+        bool movable; // pushes on the second display's edge summon the Dock
+    };
+    const Case cases[] = {
+        {"crash", [](ModelWorld& w, AppModel&) { w.desktop.dock().exit(); }, true},
+        {"\"Restart Dock\"", [](ModelWorld&, AppModel& m) { m.restartDock(); }, true},
+        {"crash, the Dock not movable", [](ModelWorld& w, AppModel&) { w.desktop.dock().exit(); }, false},
+        {"\"Restart Dock\", the Dock not movable", [](ModelWorld&, AppModel& m) { m.restartDock(); }, false},
+    };
+    for (const Case& c : cases) {
+        ModelWorld w;
+        AppModel& m = w.started();
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        ASSERT_EQ(w.desktop.dockPlacement().displayId(), 2u) << c.name;
+        w.desktop.dock().parameters().relaunchDelay = seconds(0.3);
+        w.desktop.dockPlacement().parameters().barAppearDelay = seconds(6);
+        if (!c.movable)
+            w.desktop.dockPlacement().parameters().deadStretches = {{2, 1920, 3840}};
+        c.down(w, m);
+        for (int step = 0; step < 400; ++step) {
+            w.executor.advance(seconds(0.05));
+            if (m.status() == TholmStatus::failed) {
+                ASSERT_NE(w.desktop.dockPlacement().displayId(), 2u) << c.name << " at step " << step;
+            }
+        }
+        EXPECT_EQ(w.desktop.dockPlacement().displayId(), c.movable ? 2u : 1u) << c.name;
+        EXPECT_EQ(m.dockDisplayID(), w.desktop.dockPlacement().displayId()) << c.name;
+        EXPECT_EQ(m.status(), c.movable ? TholmStatus::tholmed : TholmStatus::failed) << c.name;
+    }
+}
+
+// "Restart Dock" or a crash while a move pushes: the move ends at its next step, as superseded,
+// and nothing is pushed while no Dock is there.
+TEST(DockKeeping, AMoveEndsWhenItsDockGoes) {
+    const Choice downs[] = {
+        {"restart", [](AppModel& m) { m.restartDock(); }},
+        {"crash", [](AppModel&) {}},
+    };
+    for (const Choice& c : downs) {
+        ModelWorld w;
+        AppModel& m = w.started();
+        w.settle();
+        w.desktop.dockPlacement().parameters().pushThreshold = 1000; // every attempt fails
+        w.desktop.dock().parameters().relaunchDelay = seconds(2);
+        m.tholmDock(m.displays()[1].uuid);
+        w.executor.advance(seconds(0.5)); // the move's first attempt pushes
+        ASSERT_TRUE(m.isMoving()) << c.name;
+        if (std::string(c.name) == "crash")
+            w.desktop.dock().exit();
+        else
+            c.make(m);
+        ASSERT_FALSE(w.desktop.dock().isRunning()) << c.name;
+        w.executor.advance(seconds(0.05)); // the move's next step
+        w.desktop.pointerEvents().clearPosted();
+        w.executor.advance(seconds(1.9)); // the Dock is still down
+        const auto& posted = w.desktop.pointerEvents().posted();
+        EXPECT_EQ(
+            std::count_if(posted.begin(), posted.end(), [](const auto& e) { return e.delta != Point{}; }), 0)
+            << c.name << ": pushes while the Dock is down";
+        EXPECT_FALSE(m.lastMoveFailed()) << c.name;
+        EXPECT_FALSE(w.log.messages(QStringLiteral("DockMover"), LogLevel::error)
+                         .contains(QStringLiteral("Dock did not move to Display 2")))
+            << c.name;
+    }
+}
