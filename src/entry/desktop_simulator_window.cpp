@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace plenthorn {
 
@@ -23,6 +26,23 @@ constexpr Size pluggedSize{1920, 1080};
 
 QString tr(const char* text) {
     return QCoreApplication::translate("DesktopSimulatorWindow", text);
+}
+
+double inSeconds(Duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// A delay of the Dock in seconds, 0 to 30, written to the desktop as it is edited.
+QDoubleSpinBox* delayBox(Duration initial, std::function<void(Duration)> write, QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(0, 30);
+    box->setDecimals(1);
+    box->setSingleStep(0.5);
+    box->setSuffix(QStringLiteral(" s"));
+    box->setValue(inSeconds(initial));
+    QObject::connect(box, &QDoubleSpinBox::valueChanged, parent,
+                     [write = std::move(write)](double value) { write(seconds(value)); });
+    return box;
 }
 
 constexpr QSize pictureSize{384, 216};
@@ -130,7 +150,8 @@ void DesktopCanvas::paintEvent(QPaintEvent*) {
             continue;
         drawDisplay(p, d, v.toWidget(world.boundsOf(d)), d.id == world.mainId());
     }
-    if (const std::optional<Rect> bar = m_desktop.dockPlacement().barFrame()) {
+    const sim::DockPlacement& placement = m_desktop.dockPlacement();
+    if (const std::optional<Rect> bar = placement.barFrame(); bar && placement.barInTree()) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(230, 230, 235, 200));
         p.drawRoundedRect(v.toWidget(*bar), 4, 4);
@@ -158,6 +179,7 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, std::vecto
     addButton("Rearrange displays", &DesktopSimulatorWindow::rearrangeDisplays);
     addButton("Next desktop picture", &DesktopSimulatorWindow::showNextPicture);
     addButton("Restart Dock", [this] { m_desktop.dock().terminate(); });
+    addButton("Crash Dock", [this] { m_desktop.dock().exit(); });
     addButton("Reopen Plenthorn", &DesktopSimulatorWindow::reopenRequested);
     m_trusted = new QCheckBox(tr("Accessibility permission"), this);
     connect(m_trusted, &QCheckBox::toggled, this,
@@ -168,9 +190,25 @@ DesktopSimulatorWindow::DesktopSimulatorWindow(sim::Desktop& desktop, std::vecto
     m_reduceMotion = new QCheckBox(tr("Reduce motion"), this);
     connect(m_reduceMotion, &QCheckBox::toggled, this,
             [this](bool on) { m_desktop.reduceMotion().setOn(on); });
+    m_relaunchDelay = delayBox(
+        desktop.dock().parameters().relaunchDelay,
+        [&desktop](Duration d) { desktop.dock().parameters().relaunchDelay = d; }, this);
+    m_barDelay = delayBox(
+        desktop.dockPlacement().parameters().barAppearDelay,
+        [&desktop](Duration d) { desktop.dockPlacement().parameters().barAppearDelay = d; }, this);
+    auto* delays = new QHBoxLayout;
+    for (const auto& [label, box] : {std::pair{"Dock relaunches after", m_relaunchDelay},
+                                     std::pair{"and shows its bar after", m_barDelay}}) {
+        auto* text = new QLabel(tr(label), this);
+        text->setBuddy(box);
+        delays->addWidget(text);
+        delays->addWidget(box);
+    }
+    delays->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_canvas, 1);
     layout->addLayout(buttons);
+    layout->addLayout(delays);
     layout->addWidget(m_trusted);
     layout->addWidget(m_spaces);
     layout->addWidget(m_reduceMotion);

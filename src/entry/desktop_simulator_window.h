@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QDoubleSpinBox;
 class QPainter;
 
 namespace plenthorn {
@@ -58,6 +59,10 @@ public:
     void rearrangeDisplays();
     // The display under the pointer shows the next picture.
     void showNextPicture();
+    // How slow the Dock is to come back: the seconds until the system launches it again after it
+    // ended, and until it shows its bar after a launch.
+    QDoubleSpinBox* relaunchDelay() const { return m_relaunchDelay; }
+    QDoubleSpinBox* barDelay() const { return m_barDelay; }
 
 Q_SIGNALS:
     // The person opened the application again, as from a file browser.
@@ -76,6 +81,8 @@ private:
     QCheckBox* m_trusted;
     QCheckBox* m_spaces;
     QCheckBox* m_reduceMotion;
+    QDoubleSpinBox* m_relaunchDelay;
+    QDoubleSpinBox* m_barDelay;
     std::vector<QUrl> m_pictures;
     ArrangementSide m_side = ArrangementSide::right;
     sim::DesktopChanges::Subscription m_changes;

@@ -9,6 +9,7 @@
 #include "platform/sim/desktop_pictures.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -100,6 +101,22 @@ TEST_F(SimulatorTest, ItsSwitchesFollowTheDesktopWhoeverChangesIt) {
     world.executor.runUntilIdle();
     EXPECT_FALSE(reduceMotion->isChecked());
     EXPECT_EQ(posted, 2);
+}
+
+// A person can make the Dock slow to come back: slow to be launched again, and slow to show its bar.
+TEST_F(SimulatorTest, TheDocksDelaysAreSetInTheWindow) {
+    window->relaunchDelay()->setValue(2.5);
+    window->barDelay()->setValue(6);
+    EXPECT_EQ(world.desktop.dock().parameters().relaunchDelay, seconds(2.5));
+    EXPECT_EQ(world.desktop.dockPlacement().parameters().barAppearDelay, seconds(6));
+    world.desktop.dock().exit();
+    world.executor.advance(seconds(2.4));
+    EXPECT_FALSE(world.desktop.dock().isRunning());
+    world.executor.advance(seconds(0.2));
+    EXPECT_TRUE(world.desktop.dock().isRunning());
+    EXPECT_FALSE(world.desktop.dockPlacement().barInTree());
+    world.executor.advance(seconds(6));
+    EXPECT_TRUE(world.desktop.dockPlacement().barInTree());
 }
 
 TEST(HostReduceMotion, OnlyAThemeThatReadsTheDesktopsEffectsSettingCanTurnItOn) {
