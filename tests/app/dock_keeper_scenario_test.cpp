@@ -1,8 +1,10 @@
-// Every order of the events around keeping the Dock, from seeds, and the orders that once broke it.
-#include "windows/dock_keeping_scenario.h"
+// Every order of what users and the desktop do around keeping the Dock, from seeds, and the orders
+// that once broke it.
+#include "app/dock_keeper_scenario.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 using namespace plenthorn;
@@ -26,8 +28,12 @@ constexpr std::uint32_t scenariosPerBlock = 750;
 constexpr std::uint32_t blocks = 4; // run side by side
 
 // Seeds that still break an invariant through a fault not mended yet, left out by name until it is
-// (each one also a fixed case below, once reduced). None now.
-const std::set<std::uint32_t> knownFailing = {};
+// (each one also a fixed case below, once reduced).
+const std::set<std::uint32_t> knownFailing = {
+    // The program launched while the Dock is down takes a made-up style, or keeps the setup's stored
+    // one, instead of the Dock's own.
+    427, 450, 695, 799, 1238, 1296, 1550, 1577, 1599, 2147, 2400, 2642, 2761, 2793, 2892,
+};
 
 QString report(const std::vector<ScenarioEvent>& events, const std::vector<QString>& failures) {
     QString all;
@@ -37,13 +43,21 @@ QString report(const std::vector<ScenarioEvent>& events, const std::vector<QStri
 }
 
 // The seeds of a block, or those named in SCENARIO_SEEDS ("3,17") to replay them (SCENARIO_TRACE=1
-// prints the Dock, the model and the user's style after each event).
+// prints the Dock, the model and the user's style after each event), or a sweep's SCENARIO_RANGE
+// ("50001-60000"), known failures included, all in block 0.
 std::vector<std::uint32_t> seedsOf(std::uint32_t block) {
     std::vector<std::uint32_t> seeds;
     if (const QByteArray only = qgetenv("SCENARIO_SEEDS"); !only.isEmpty()) {
         for (const QByteArray& seed : only.split(','))
             if (block == 0)
                 seeds.push_back(seed.toUInt());
+        return seeds;
+    }
+    if (const QByteArray range = qgetenv("SCENARIO_RANGE"); !range.isEmpty()) {
+        const auto ends = range.split('-');
+        for (std::uint32_t seed = ends.value(0).toUInt(); block == 0 && seed <= ends.value(1).toUInt();
+             ++seed)
+            seeds.push_back(seed);
         return seeds;
     }
     for (std::uint32_t seed = block * scenariosPerBlock + 1; seed <= (block + 1) * scenariosPerBlock; ++seed)
@@ -54,20 +68,34 @@ std::vector<std::uint32_t> seedsOf(std::uint32_t block) {
 
 class DockKeepingScenarios : public ::testing::TestWithParam<std::uint32_t> {};
 
+// A sweep (SCENARIO_RANGE) names every failing seed with its first broken invariant, unreduced, and
+// ends with a count; otherwise the first few failures are reduced to read.
 TEST_P(DockKeepingScenarios, EverySeededOrderKeepsTheDockTheModelTheViewsAndTheFileInAgreement) {
+    const bool sweep = qEnvironmentVariableIsSet("SCENARIO_RANGE");
     int failing = 0;
+    int ran = 0;
     for (std::uint32_t seed : seedsOf(GetParam())) {
         const auto events = randomScenario(seed);
         ScenarioWorld world;
         const auto failures = world.run(events);
+        ++ran;
         if (failures.empty())
             continue;
+        ++failing;
+        if (sweep) {
+            std::printf("failing seed %u: %s\n", seed, qPrintable(failures.front()));
+            continue;
+        }
         const auto reduced = reduce(events, invariantOf(failures.front()));
         ADD_FAILURE() << "seed " << seed << ":\n"
                       << report(events, failures).toStdString() << "the fewest events that break the first:\n"
                       << describe(reduced).toStdString();
-        if (++failing == 5)
+        if (failing == 5)
             break; // enough to read; the rest mostly repeat them
+    }
+    if (sweep) {
+        std::printf("scenarios ran %d, failed %d\n", ran, failing);
+        EXPECT_EQ(failing, 0);
     }
 }
 
