@@ -77,6 +77,9 @@ public:
     bool isTrusted() const { return m_isTrusted; }
     bool separateSpaces() const { return m_separateSpaces; }
     bool isMoving() const { return m_keeper.isMoving(); }
+    // A display or an edge chosen now is taken: not while the user's own moves run. The forced move
+    // after a Dock restart takes it and carries it out once the recovery ends.
+    bool takesPlacementChoices() const { return m_keeper.takesPlacementChoices(); }
     bool lastMoveFailed() const { return m_lastMoveFailed; }
     bool launchAtLogin() const { return m_launchAtLogin; }
     bool loginItemNeedsApproval() const { return m_loginItemNeedsApproval; }

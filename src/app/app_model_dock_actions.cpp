@@ -18,7 +18,7 @@ void AppModel::tholmDock(const QString& displayUUID) {
         scheduleEnforce(Duration::zero());
         return;
     }
-    if (isMoving())
+    if (!takesPlacementChoices())
         return;
     active->targetDisplayUUID = displayUUID;
     Q_EMIT setupsChanged();
@@ -32,7 +32,7 @@ void AppModel::tholmDock(const QString& displayUUID) {
 }
 
 void AppModel::setDockEdge(DockEdge edge) {
-    if (edge == m_dockStyle.edge || !availableEdges().contains(edge) || isMoving())
+    if (edge == m_dockStyle.edge || !availableEdges().contains(edge) || !takesPlacementChoices())
         return;
     moveDockEdge(edge);
 }

@@ -8,7 +8,8 @@
 // - only `idle` runs an unforced enforcement, reads the Dock's style into the model, and starts an
 //   edge change;
 // - in the moving states (`moving`, `changingEdge`, `hidingForEdge`, `forcing`) the display refresh
-//   waits, and an enforcement that comes due waits for the move's end;
+//   waits, and an enforcement that comes due waits for the move's end; only `forcing` takes a new
+//   target or edge, which the recovery's end carries out;
 // - in the away states (`dockAway`, `masking`, `recovering`, `forcing`) the Dock's own style is not
 //   read (a Dock that is down reads as empty): a style chosen or restored meanwhile is kept and
 //   given to the Dock when it is handled, or preset in its preferences at quit.
@@ -66,6 +67,9 @@ public:
     DockKeeperState state() const { return m_state; }
     // A move or an edge change runs (the status shows "moving").
     bool isMoving() const;
+    // A new target display or edge is taken now (the forced move of a recovery leaves it to the
+    // recovery's end), rather than dropped while a move runs.
+    bool takesPlacementChoices() const { return !isMoving() || m_state == DockKeeperState::forcing; }
     // The Dock's auto-hide is ours, not the user's, for the moment.
     bool hidesDock() const;
     // The Dock's style cannot be read now: it is down or not handled yet.

@@ -752,7 +752,8 @@ void ScenarioWorld::userChoice(const ScenarioEvent& e) {
     switch (e.what) {
     case Happening::edge: {
         const auto edge = static_cast<DockEdge>(e.a);
-        const bool changes = edge != shown.edge && model.availableEdges().contains(edge) && !model.isMoving();
+        const bool changes =
+            edge != shown.edge && model.availableEdges().contains(edge) && model.takesPlacementChoices();
         if (changes)
             next.edge = edge;
         m_book->choose(next, model.activeSetupID(), changes);
@@ -797,7 +798,7 @@ void ScenarioWorld::userChoice(const ScenarioEvent& e) {
     const bool connected = std::any_of(model.displays().begin(), model.displays().end(),
                                        [&](const DisplayInfo& d) { return d.uuid == uuid; });
     bool changesEdge = false;
-    if (active && connected && active->targetDisplayUUID != uuid && !model.isMoving()) {
+    if (active && connected && active->targetDisplayUUID != uuid && model.takesPlacementChoices()) {
         if (const auto edges = model.edgeByDisplay(); edges.contains(uuid)) {
             changesEdge = edges.value(uuid) != shown.edge;
             next.edge = edges.value(uuid);

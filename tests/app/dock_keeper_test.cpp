@@ -394,3 +394,36 @@ TEST(DockKeeping, AMoveEndsWhenItsDockGoes) {
             << c.name;
     }
 }
+
+// A display or an edge chosen while the recovery after "Restart Dock" forces the Dock back is not
+// dropped: the recovery's end carries it out.
+TEST(DockKeeping, AChoiceDuringTheForcedMoveOfARestartIsCarriedOutAfterIt) {
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> choose;
+        DisplayId target;
+        DockEdge edge;
+    };
+    const Case cases[] = {
+        {"the main display", [](AppModel& m) { m.tholmDock(m.displays()[0].uuid); }, 1, DockEdge::bottom},
+        {"the right edge", [](AppModel& m) { m.setDockEdge(DockEdge::right); }, 2, DockEdge::right},
+    };
+    for (const Case& c : cases) {
+        ModelWorld w;
+        AppModel& m = w.started();
+        m.tholmDock(m.displays()[1].uuid);
+        w.settle();
+        m.restartDock();
+        for (int step = 0; step < 500 && m.dockKeeper().state() != DockKeeperState::forcing; ++step)
+            w.executor.advance(seconds(0.01));
+        ASSERT_TRUE(m.isMoving()) << c.name;
+        c.choose(m);
+        w.settle();
+        EXPECT_EQ(m.targetDisplay()->id, c.target) << c.name;
+        EXPECT_EQ(w.desktop.dockPlacement().displayId(), c.target) << c.name;
+        DockStyle chosen = m.dockStyle();
+        chosen.edge = c.edge;
+        expectAgreement(w, chosen, c.name);
+        EXPECT_EQ(m.status(), TholmStatus::tholmed) << c.name;
+    }
+}
