@@ -44,12 +44,6 @@ constexpr Duration sampleEvery = std::chrono::milliseconds(100);
 // How long the status or the menu-bar picture may show something false before it must be true again:
 // past a relaunch's 1.5 s wait, the enforcement's delays and a move held up by a held mouse button.
 constexpr Duration mayShowFalseFor = seconds(12);
-// Held back while a move still pushes on after its Dock quit, also one that began waiting for a
-// held mouse button before; a mend is on its way.
-constexpr bool checksMovesAfterDockQuit = false;
-// Held back while a Dock whose bar shows seconds after a relaunch stays reported as not moved; a
-// mend is on its way. Until then the bar shows within a second.
-constexpr bool slowDockBars = false;
 
 // The executor of one run of the program on the desktop's clock. Quitting drops what that run left
 // pending, as the end of its process does, while the desktop's own timers go on.
@@ -264,13 +258,11 @@ struct ScenarioWorld::Book {
     std::set<QUuid> forgotten;
     std::set<StyleKey> everChosen; // every style the user ever had
     std::optional<QUuid> lastActive;
-    bool launching = true;                  // the next active setup is the first of a run
-    bool changedOutside = false;            // the Dock's style changed outside since the program last looked
-    std::optional<bool> onboarding;         // whether the welcome is still to be finished
-    std::set<std::uint64_t> sources;        // the mover's event sources seen
-    std::optional<Instant> launchAt;        // the program is away until then
-    std::optional<Instant> buttonHeldUntil; // a mouse button was last down then (or is now)
-    std::set<int> buttonsDown;
+    bool launching = true;           // the next active setup is the first of a run
+    bool changedOutside = false;     // the Dock's style changed outside since the program last looked
+    std::optional<bool> onboarding;  // whether the welcome is still to be finished
+    std::set<std::uint64_t> sources; // the mover's event sources seen
+    std::optional<Instant> launchAt; // the program is away until then
     std::vector<ScenarioEvent> events;
     std::size_t played = 0;
 
@@ -339,20 +331,21 @@ ScenarioWorld::ScenarioWorld() : m_book(std::make_unique<Book>()), m_samples(std
         m_world.desktop.displayWorld().attach(namedDisplay(id, bounds));
     }
     m_world.executor.runUntilIdle();
-    // A move begins only while the Dock runs, and none pushes on once it has gone.
-    m_world.desktop.pointerEvents().setPostObserver([this](const sim::PostedEvent& event,
-                                                           std::uint64_t source) {
-        const bool newMove = source != 0 && m_book->sources.insert(source).second;
-        const bool running = m_world.desktop.dock().isRunning();
-        // A move waits up to 5 s for the mouse buttons before its first event.
-        const bool mayHaveWaited =
-            !m_book->buttonsDown.empty() ||
-            (m_book->buttonHeldUntil && m_world.executor.now() - *m_book->buttonHeldUntil <= seconds(5.5));
-        if (newMove && !running && (checksMovesAfterDockQuit || !mayHaveWaited))
-            fail(QStringLiteral("a move began while the Dock was away"));
-        if (checksMovesAfterDockQuit && !running && (event.delta.x != 0 || event.delta.y != 0))
-            fail(QStringLiteral("a move pushed while the Dock was away"));
-    });
+    // A move begins only while the Dock runs, and none pushes on once it has gone; only putting the
+    // pointer back where it is may come after.
+    m_world.desktop.pointerEvents().setPostObserver(
+        [this](const sim::PostedEvent& event, std::uint64_t source) {
+            const bool newMove = source != 0 && m_book->sources.insert(source).second;
+            if (source == 0 || m_world.desktop.dock().isRunning())
+                return;
+            const bool push = event.delta.x != 0 || event.delta.y != 0;
+            const Point at = m_world.desktop.pointer().location();
+            const bool putsBack = !push && event.location.x == at.x && event.location.y == at.y;
+            if (newMove && !putsBack)
+                fail(QStringLiteral("a move began while the Dock was away"));
+            if (push)
+                fail(QStringLiteral("a move pushed while the Dock was away"));
+        });
     m_book->have(keyOf(dockSystemOn(m_world).currentStyle()));
 }
 
@@ -519,8 +512,9 @@ void ScenarioWorld::play(const ScenarioEvent& e) {
     case Happening::permission:
         desktop.accessibility().setTrusted(e.a != 0);
         return;
-    case Happening::spaces:
+    case Happening::spaces: // takes effect as the user logs in again
         desktop.dock().setDisplaysHaveSeparateSpaces(e.a != 0);
+        desktop.notifications().post(notifications::sessionDidBecomeActive);
         return;
     case Happening::wake: {
         const QString* names[] = {&notifications::didWake, &notifications::screensDidWake,
@@ -530,12 +524,6 @@ void ScenarioWorld::play(const ScenarioEvent& e) {
     }
     case Happening::button:
         desktop.pointerEvents().setButtonDown(e.b != 0 ? MouseButton::right : MouseButton::left, e.a != 0);
-        if (e.a != 0)
-            m_book->buttonsDown.insert(e.b);
-        if (!m_book->buttonsDown.empty())
-            m_book->buttonHeldUntil = m_world.executor.now();
-        if (e.a == 0)
-            m_book->buttonsDown.erase(e.b);
         return;
     default:
         break;
@@ -614,8 +602,7 @@ void ScenarioWorld::dockEvent(const ScenarioEvent& e) {
     if (delayed) {
         const bool usual = e.a <= 0;
         dock.parameters().relaunchDelay = std::chrono::milliseconds(usual ? 500 : e.a);
-        const int bar = slowDockBars ? e.b : std::min(e.b, 1000);
-        desktop.dockPlacement().parameters().barAppearDelay = std::chrono::milliseconds(usual ? 300 : bar);
+        desktop.dockPlacement().parameters().barAppearDelay = std::chrono::milliseconds(usual ? 300 : e.b);
     }
     switch (e.what) {
     case Happening::restartDock:

@@ -30,7 +30,7 @@ enum class Happening {
     unplug,          // a: display id
     rearrange,       // a: display id, b: Place
     permission,      // a: 1 given, 0 taken
-    spaces,          // a: 1 separate, 0 shared
+    spaces,          // a: 1 separate, 0 shared, as the user logs in again
     refresh,         // a: 1 the settings window (on its Dock page), 0 the panel is shown
     relaunchProgram, // quit, then after a ms launch again on the same desktop, files and defaults
     dockCrash,       // the Dock ends at once and comes back; a, b as restartDock

@@ -28,12 +28,8 @@ constexpr std::uint32_t scenariosPerBlock = 750;
 constexpr std::uint32_t blocks = 4; // run side by side
 
 // Seeds that still break an invariant through a fault not mended yet, left out by name until it is
-// (each one also a fixed case below, once reduced).
-const std::set<std::uint32_t> knownFailing = {
-    // The program launched while the Dock is down takes a made-up style, or keeps the setup's stored
-    // one, instead of the Dock's own.
-    427, 450, 695, 799, 1238, 1296, 1550, 1577, 1599, 2147, 2400, 2642, 2761, 2793, 2892,
-};
+// (each one also a fixed case below, once reduced). None now.
+const std::set<std::uint32_t> knownFailing = {};
 
 QString report(const std::vector<ScenarioEvent>& events, const std::vector<QString>& failures) {
     QString all;
@@ -136,6 +132,22 @@ const FixedCase fixedCases[] = {
      {{1153, H::unplug, 2, 0}, {64, H::restartDock, 0, 0}, {456, H::relaunchProgram, 0, 0}}},
     {"a display plugged, then a launch while a Dock quit from outside is down",
      {{40462, H::restartOutside, 0, 0}, {57, H::plug, 3, 1}, {341, H::relaunchProgram, 0, 0}}},
+    {"a crashed Dock whose bar shows seconds after it is back", {{55905, H::dockCrash, 544, 3718}}},
+    {"a move waiting for a held button while its Dock crashes",
+     {{14102, H::tholm, 2, 0},
+      {16861, H::button, 1, 0},
+      {14807, H::edge, 2, 0},
+      {5434, H::dockCrash, 4019, 385}}},
+    {"the program launched while the Dock is down, its edge changed outside meanwhile",
+     {{24181, H::size, 80, 0},
+      {13365, H::relaunchProgram, 11238, 0},
+      {2834, H::styleOutside, 0, 2},
+      {1943, H::dockCrash, 537, 7963}}},
+    {"the program launched while a Dock stays down, its edge changed outside before",
+     {{18396, H::size, 24, 0},
+      {3855, H::relaunchProgram, 15566, 0},
+      {7774, H::styleOutside, 0, 2},
+      {347, H::dockStaysDown, 0, 0}}},
     {"an edge chosen after a launch while a Dock quit from outside is down, on new displays",
      {{5880, H::restartOutside, 0, 0},
       {17, H::plug, 3, 2},
