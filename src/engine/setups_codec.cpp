@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace plenthorn {
@@ -112,8 +113,11 @@ Rect readFrame(const QJsonObject& object, const Where& where) {
     const QJsonArray frame = readArray(required(object, where, "frame"), path, 2);
     const QJsonArray origin = readArray(frame[0], path.element(0), 2);
     const QJsonArray size = readArray(frame[1], path.element(1), 2);
-    return Rect{readNumber(origin[0], path), readNumber(origin[1], path), readNumber(size[0], path),
-                readNumber(size[1], path)};
+    const Rect read{readNumber(origin[0], path), readNumber(origin[1], path), readNumber(size[0], path),
+                    readNumber(size[1], path)};
+    if (const auto problem = frameProblem(read))
+        fail(path, *problem);
+    return read;
 }
 
 DisplaySnapshot readDisplay(const QJsonValue& value, const Where& where) {
@@ -166,6 +170,8 @@ DisplaySetup readSetup(const QJsonValue& value, const Where& where) {
     setup.displays.reserve(std::size_t(displays.size()));
     for (qsizetype i = 0; i < displays.size(); ++i)
         setup.displays.push_back(readDisplay(displays[i], displaysPath.element(i)));
+    if (const auto problem = arrangementProblem(setup.displays))
+        fail(displaysPath, *problem);
     setup.dock = readDock(required(object, where, "dock"), where.member("dock"));
     setup.id = readId(object, where);
     setup.lastUsedAt = readDate(object, where, "lastUsedAt");
@@ -260,6 +266,32 @@ void writeSetup(IndentedJsonWriter& json, const DisplaySetup& setup) {
 }
 
 } // namespace
+
+// A display has an area, and its edges lie at finite coordinates.
+std::optional<QString> frameProblem(const Rect& frame) {
+    if (!(frame.width > 0) || !(frame.height > 0))
+        return QStringLiteral("expected a width and a height above zero");
+    if (!std::isfinite(frame.x + frame.width) || !std::isfinite(frame.y + frame.height))
+        return QStringLiteral("expected a frame within finite coordinates");
+    return std::nullopt;
+}
+
+// The views scale the union of a setup's frames to fit: its extent must be a finite number.
+std::optional<QString> arrangementProblem(const std::vector<DisplaySnapshot>& displays) {
+    if (displays.empty())
+        return std::nullopt;
+    double minX = displays.front().frame.minX(), maxX = displays.front().frame.maxX();
+    double minY = displays.front().frame.minY(), maxY = displays.front().frame.maxY();
+    for (const DisplaySnapshot& d : displays) {
+        minX = std::min(minX, d.frame.minX());
+        maxX = std::max(maxX, d.frame.maxX());
+        minY = std::min(minY, d.frame.minY());
+        maxY = std::max(maxY, d.frame.maxY());
+    }
+    if (!std::isfinite(maxX - minX) || !std::isfinite(maxY - minY))
+        return QStringLiteral("the displays' frames lie too far apart to be drawn together");
+    return std::nullopt;
+}
 
 SetupsDecoding decodeSetups(const QByteArray& bytes) {
     QJsonParseError parseError;

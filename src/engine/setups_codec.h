@@ -21,6 +21,11 @@ struct SetupsEncoding {
 SetupsDecoding decodeSetups(const QByteArray& bytes);
 SetupsEncoding encodeSetups(const std::vector<DisplaySetup>& setups);
 
+// What the views could not draw, which the reader rejects: a frame without an area or with an
+// edge beyond finite coordinates, and a setup whose frames' union has no finite extent.
+std::optional<QString> frameProblem(const Rect& frame);
+std::optional<QString> arrangementProblem(const std::vector<DisplaySnapshot>& displays);
+
 // The date-time forms of the file, exposed for tests of the strict reading.
 QString encodeDate(const QDateTime& time); // empty when the time cannot be written
 std::optional<QDateTime> decodeDate(QStringView text);

@@ -1,6 +1,8 @@
 #include "views/arrangement_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace plenthorn {
 
@@ -14,6 +16,13 @@ Rect united(const Rect& a, const Rect& b) {
 
 Rect standardized(const Rect& r) {
     return Rect{r.minX(), r.minY(), r.maxX() - r.minX(), r.maxY() - r.minY()};
+}
+
+// Frames without an area (or too small to divide by) would give an infinite scale, and then
+// infinite or undefined positions: the largest finite scale still keeps every tile in the view.
+double fitScale(double byWidth, double byHeight) {
+    const double scale = std::min(byWidth, byHeight);
+    return std::isnan(scale) ? 1 : std::min(scale, std::numeric_limits<double>::max());
 }
 
 } // namespace
@@ -36,7 +45,7 @@ ArrangementLayout arrangementLayout(const std::vector<DisplaySnapshot>& displays
     const double width = layout.bounds ? layout.bounds->width : 0;
     const double height = layout.bounds ? layout.bounds->height : 0;
     if (layout.bounds)
-        layout.scale = std::min(std::max(1.0, size.width() - m.padding) / width,
+        layout.scale = fitScale(std::max(1.0, size.width() - m.padding) / width,
                                 std::max(1.0, size.height() - m.padding) / height);
     layout.offset =
         QPointF((size.width() - width * layout.scale) / 2, (size.height() - height * layout.scale) / 2);

@@ -2,6 +2,7 @@
 // the display's name; the target's value says that the Dock is there. Clickable tiles are buttons, and
 // the one with the keyboard focus is the focused element.
 #include "views/display_arrangement_view.h"
+#include "views/image_effects.h"
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -46,8 +47,10 @@ public:
     }
     QRect rect() const override {
         const auto tile = placed();
-        return tile ? QRect(m_view->mapToGlobal(tile->rect.topLeft().toPoint()), tile->rect.size().toSize())
-                    : QRect();
+        if (!tile)
+            return {};
+        const QRect whole = wholeRect(tile->rect);
+        return QRect(m_view->mapToGlobal(whole.topLeft()), whole.size());
     }
     QAccessible::Role role() const override {
         return m_view && m_view->isInteractive() ? QAccessible::Button : QAccessible::Graphic;

@@ -30,7 +30,7 @@ QPainterPath roundedTilePath(const QRectF& r, double radius) {
 }
 
 QImage transparentImage(QSizeF size, qreal ratio) {
-    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixelSize(size, ratio), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     return image;

@@ -27,6 +27,7 @@ std::vector<DisplaySetup> setupsNamed(std::initializer_list<const char*> names) 
         DisplaySnapshot display;
         display.uuid = QString::fromLatin1(name);
         display.name = QString::fromLatin1(name);
+        display.frame = Rect{0, 0, 1920, 1080};
         setups.push_back(DisplaySetup{QUuid::createUuidV5(QUuid(), QString::fromLatin1(name)),
                                       display.uuid,
                                       std::nullopt,

@@ -136,6 +136,7 @@ QByteArray usableSetups() {
     DisplaySnapshot display;
     display.uuid = QStringLiteral("display-1");
     display.name = QStringLiteral("Display");
+    display.frame = Rect{0, 0, 1920, 1080};
     const QDateTime at(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC);
     return encodeSetups({DisplaySetup{QUuid::createUuidV5(QUuid(), QStringLiteral("a")),
                                       display.uuid,

@@ -2,11 +2,15 @@
 // stacking, the density constants, and the hover bookkeeping of clickable tiles.
 #include "support/virtual_executor.h"
 #include "views/display_arrangement_view.h"
+#include "views/image_effects.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 using namespace plenthorn;
 
@@ -126,6 +130,48 @@ TEST(ArrangementLayout, UnionOfFramesIsCentredAndTouchingDisplaysShowExactlyTheG
     }
 }
 
+// Frames that no display has (as a damaged file might hold) must never give a position that is not a
+// number: the painter rounds tile sizes to whole pixels.
+TEST(ArrangementLayout, FramesWithoutAreaStillGiveFinitePositions) {
+    struct Case {
+        const char* name;
+        std::vector<DisplaySnapshot> displays;
+    };
+    const Case cases[] = {
+        {"one without area", {display("A", {0, 0, 0, 0})}},
+        {"two without area at one place", {display("A", {5, 5, 0, 0}), display("B", {5, 5, 0, 0})}},
+        {"no width", {display("A", {0, 0, 0, 1080})}},
+        {"smaller than any quotient", {display("A", {0, 0, 1e-310, 1e-310})}},
+        {"beside a real one", {display("A", {0, 0, 1920, 1080}), display("B", {1920, 0, 0, 0})}},
+    };
+    for (const Case& c : cases)
+        for (ArrangementDensity density :
+             {ArrangementDensity::regular, ArrangementDensity::compact, ArrangementDensity::thumbnail}) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(density)));
+            const ArrangementLayout l = arrangementLayout(c.displays, density, QSizeF(92, 54));
+            EXPECT_TRUE(std::isfinite(l.scale));
+            EXPECT_TRUE(std::isfinite(l.offset.x()) && std::isfinite(l.offset.y()));
+            for (const DisplaySnapshot& d : c.displays) {
+                const QRectF r = l.tileRect(d.frame);
+                EXPECT_TRUE(std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+                            std::isfinite(r.height()))
+                    << r.x() << " " << r.y() << " " << r.width() << " " << r.height();
+            }
+        }
+}
+
+TEST(ImagePixels, OnlyFiniteSidesBecomeWholePixels) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(pixelSize(QSizeF(10.4, 2.5), 2), QSize(21, 5));
+    EXPECT_EQ(pixelSize(QSizeF(nan, 3), 1), QSize(0, 3));
+    EXPECT_EQ(pixelSize(QSizeF(inf, -inf), 1), QSize(0, 0));
+    EXPECT_EQ(pixelSize(QSizeF(-4, 1e300), 1), QSize(0, QWIDGETSIZE_MAX));
+    EXPECT_EQ(wholeRect(QRectF(1.4, -2.6, 3.5, 4)), QRect(1, -3, 4, 4));
+    EXPECT_EQ(wholeRect(QRectF(nan, 0, 3, 4)), QRect());
+    EXPECT_EQ(wholeRect(QRectF(-1e300, 0, nan, 4)), QRect(-QWIDGETSIZE_MAX, 0, 0, 4));
+}
+
 TEST(TileInteraction, ExitClearsOnlyTheTilesOwnHover) {
     std::optional<QString> hovered;
     TileInteraction::enter(hovered, "A");
@@ -166,6 +212,18 @@ protected:
         sendMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton);
     }
 };
+
+// Drawn whole, as the Setups page draws a thumbnail; the sanitizer build catches any undefined step.
+TEST_F(ArrangementViewTest, DrawsDisplaysWithoutAreaAsNothing) {
+    view.setDensity(ArrangementDensity::thumbnail);
+    view.resize(92, 54);
+    view.setDisplays({display("A", {0, 0, 0, 0}, true), display("B", {0, 0, 0, 0})});
+    view.setTargetUUID(QStringLiteral("A"));
+    const QImage image = view.renderAt(executor.now(), 2);
+    EXPECT_EQ(image.size(), QSize(184, 108));
+    for (const auto& t : view.placedTiles())
+        EXPECT_TRUE(std::isfinite(t.rect.width()) && std::isfinite(t.rect.x()));
+}
 
 TEST_F(ArrangementViewTest, FlagsStackingAndPreviewEdgePerTile) {
     makeInteractive();
