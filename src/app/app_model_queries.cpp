@@ -10,6 +10,10 @@ TholmStatus AppModel::status() const {
         return TholmStatus::needsPermission;
     if (!m_isTholmEnabled)
         return TholmStatus::paused;
+    // No displays until the first refresh, which waits for the setups to load: how many there are is
+    // not known yet, and nothing keeps the Dock meanwhile.
+    if (m_displays.empty())
+        return TholmStatus::paused;
     if (m_displays.size() < 2)
         return TholmStatus::singleDisplay;
     if (!m_separateSpaces)

@@ -106,3 +106,28 @@ TEST_F(ModelTest, SetupsSortActiveFirstThenMostRecent) {
     EXPECT_TRUE(started.setupSortsBefore(active, b)) << "the active one first, however old";
     EXPECT_FALSE(started.setupSortsBefore(b, active));
 }
+
+// Many setups take a while to load, and the displays are read only after them: until then the model
+// may not claim a display count it has not seen.
+TEST_F(ModelTest, StatusClaimsNothingAboutTheDisplaysBeforeItHasThem) {
+    HeldBackground held;
+    w.modelBackground = &held;
+    AppModel& m = w.make();
+    m.start();
+    w.executor.runUntilIdle();
+    ASSERT_TRUE(m.displays().empty());
+    EXPECT_EQ(m.status(), TholmStatus::paused);
+    m.setTholmEnabled(false);
+    EXPECT_EQ(m.status(), TholmStatus::paused);
+    m.setTholmEnabled(true);
+    w.desktop.accessibility().setTrusted(false);
+    m.refreshStatus();
+    EXPECT_EQ(m.status(), TholmStatus::needsPermission);
+    w.desktop.accessibility().setTrusted(true);
+    m.refreshStatus();
+
+    held.releaseAll();
+    w.settle();
+    EXPECT_EQ(m.displays().size(), 2u);
+    EXPECT_EQ(m.status(), TholmStatus::tholmed);
+}
