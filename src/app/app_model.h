@@ -183,6 +183,7 @@ private:
     void saveSetups();
     void setupsSaved(const std::optional<QString>& failure);
     void setupsLoaded(std::vector<DisplaySetup> setups, std::optional<UnusableSetupsFile> unusable);
+    void renewRepeatedSetupIds(std::vector<DisplaySetup>& setups);
     void writeSetting(const QString& key, const QVariant& value);
     void removeSetting(const QString& key);
     void readSettingsSaveState();

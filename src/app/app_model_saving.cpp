@@ -26,8 +26,26 @@ void AppModel::setupsLoaded(std::vector<DisplaySetup> setups, std::optional<Unus
         unsaved.setupsFileUnusable = std::move(unusable);
         setUnsaved(std::move(unsaved));
     }
+    renewRepeatedSetupIds(setups);
     setSetups(std::move(setups));
     refreshDisplays();
+}
+
+// Each row acts on its own setup only while ids are unique; the first refresh saves the new ids.
+void AppModel::renewRepeatedSetupIds(std::vector<DisplaySetup>& setups) {
+    constexpr std::size_t namedInLog = 10;
+    const auto text = [](const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); };
+    const std::vector<RenewedId> renewed = renewRepeatedIds(setups, m_services.platform.uuids);
+    for (std::size_t n = 0; n < std::min(renewed.size(), namedInLog); ++n) {
+        const DisplaySetup& setup = setups[renewed[n].index];
+        m_log.notice(
+            QStringLiteral("Setup %1 (%2) repeated the id %3 of an earlier one: it now has the id %4")
+                .arg(renewed[n].index + 1)
+                .arg(logText(setup.displayName()), text(renewed[n].previous), text(setup.id)));
+    }
+    if (renewed.size() > namedInLog)
+        m_log.notice(QStringLiteral("%1 more setups repeated an earlier id and now have new ids")
+                         .arg(renewed.size() - namedInLog));
 }
 
 void AppModel::setupsSaved(const std::optional<QString>& failure) {

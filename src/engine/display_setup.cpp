@@ -1,8 +1,10 @@
 #include "engine/display_setup.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace plenthorn {
 
@@ -99,6 +101,30 @@ bool lessByScalarValues(QStringView a, QStringView b) {
         j += nb;
     }
     return i == a.size() && j < b.size();
+}
+
+std::vector<RenewedId> renewRepeatedIds(std::vector<DisplaySetup>& setups, UuidSource& uuids) {
+    QSet<QUuid> taken; // every id in the list, so that a new one never takes a later setup's
+    taken.reserve(qsizetype(setups.size()));
+    for (const DisplaySetup& setup : setups)
+        taken.insert(setup.id);
+    if (std::size_t(taken.size()) == setups.size())
+        return {};
+    std::vector<RenewedId> renewed;
+    QSet<QUuid> seen;
+    for (std::size_t i = 0; i < setups.size(); ++i) {
+        if (!seen.contains(setups[i].id)) {
+            seen.insert(setups[i].id);
+            continue;
+        }
+        QUuid fresh = uuids.newUuid();
+        while (taken.contains(fresh) || fresh.isNull())
+            fresh = uuids.newUuid();
+        taken.insert(fresh);
+        seen.insert(fresh);
+        renewed.push_back({i, std::exchange(setups[i].id, fresh)});
+    }
+    return renewed;
 }
 
 } // namespace plenthorn

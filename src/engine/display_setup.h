@@ -3,6 +3,7 @@
 // and the Dock style used with it. Identified by `id`; equal when all eight fields are equal.
 #include "engine/display_info.h"
 #include "engine/dock_style.h"
+#include "platform/uuid_source.h"
 
 #include <QDateTime>
 #include <QUuid>
@@ -34,6 +35,14 @@ struct DisplaySetup {
 
     friend bool operator==(const DisplaySetup&, const DisplaySetup&) = default;
 };
+
+// Lists are keyed by id, so ids must be unique: every setup after the first of an id gets a new id
+// from `uuids` that no setup has. Returns the setups given a new id, in list order.
+struct RenewedId {
+    std::size_t index;
+    QUuid previous;
+};
+std::vector<RenewedId> renewRepeatedIds(std::vector<DisplaySetup>& setups, UuidSource& uuids);
 
 // Orders strings by Unicode scalar values (code points), not by UTF-16 code units.
 bool lessByScalarValues(QStringView a, QStringView b);

@@ -135,3 +135,38 @@ TEST_F(ModelTest, TileSizeRoundsToWholePoints) {
     m.setAutohide(m.dockStyle().autohide);
     EXPECT_TRUE(w.desktop.dock().coreDockCalls().empty());
 }
+
+// A file edited by hand (or copied together from two) may repeat an id: each row must still act on its
+// own setup, so every setup after the first of an id gets a new one, and the log says which.
+TEST_F(ModelTest, SetupsSharingAnIdGetIdsOfTheirOwnAtLoad) {
+    const QUuid shared = QUuid(QStringLiteral("{0B9C6F2E-4A1D-4E8F-9B3C-5D7E9F1A2C4E}"));
+    std::vector<DisplaySetup> stored;
+    for (const char* name : {"First", "Second", "Third"}) {
+        DisplaySetup setup;
+        setup.id = shared;
+        setup.signature = QString::fromLatin1(name);
+        setup.customName = QString::fromLatin1(name);
+        setup.createdAt = setup.lastUsedAt = QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC);
+        stored.push_back(setup);
+    }
+    ASSERT_FALSE(SetupStore(w.desktop.files(), w.desktop.wallClock(), w.log).save(stored));
+    AppModel& m = w.started();
+    ASSERT_EQ(m.setups().size(), 4u); // and the connected displays' own
+    EXPECT_EQ(m.setups()[0].id, shared);
+    const QSet<QUuid> ids{m.setups()[0].id, m.setups()[1].id, m.setups()[2].id, m.setups()[3].id};
+    EXPECT_EQ(ids.size(), 4);
+    EXPECT_EQ(w.log.messages(QStringLiteral("AppModel"))
+                  .filter(QStringLiteral("repeated the id 0B9C6F2E-4A1D-4E8F-9B3C-5D7E9F1A2C4E"))
+                  .size(),
+              2);
+
+    const QUuid third = m.setups()[2].id;
+    m.renameSetup(third, QStringLiteral("Renamed"));
+    EXPECT_EQ(m.setups()[0].customName, QStringLiteral("First"));
+    EXPECT_EQ(m.setups()[2].customName, QStringLiteral("Renamed"));
+    m.forgetSetup(third);
+    ASSERT_EQ(m.setups().size(), 3u);
+    EXPECT_EQ(m.setups()[0].customName, QStringLiteral("First"));
+    EXPECT_EQ(m.setups()[1].customName, QStringLiteral("Second"));
+    EXPECT_EQ(w.savedSetups().size(), 3u);
+}

@@ -133,3 +133,59 @@ TEST(DisplaySetup, SignatureSortsIdentitiesByScalarValue) {
     EXPECT_TRUE(lessByScalarValues(u"ab", u"abc"));
     EXPECT_FALSE(lessByScalarValues(u"abc", u"abc"));
 }
+
+namespace {
+// Hands out the given ids in turn.
+class ListedUuids final : public UuidSource {
+public:
+    explicit ListedUuids(std::vector<QUuid> ids) : m_ids(std::move(ids)) {}
+    QUuid newUuid() override { return m_ids.at(m_next++); }
+
+private:
+    std::vector<QUuid> m_ids;
+    std::size_t m_next = 0;
+};
+
+QUuid uuid(int n) {
+    return QUuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+}
+} // namespace
+
+TEST(DisplaySetup, RepeatedIdsAfterTheFirstGetIdsThatNoSetupHas) {
+    struct Case {
+        const char* name;
+        std::vector<int> ids;
+        std::vector<int> offered;
+        std::vector<int> expected;
+        std::vector<std::size_t> renewed;
+    };
+    const Case cases[] = {
+        {"unique", {1, 2, 3}, {}, {1, 2, 3}, {}},
+        {"three alike", {1, 1, 1}, {7, 8}, {1, 7, 8}, {1, 2}},
+        {"an offer taken by a later setup", {1, 1, 2}, {2, 9}, {1, 9, 2}, {1}},
+        {"two pairs", {1, 2, 1, 2}, {5, 6}, {1, 2, 5, 6}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DisplaySetup> setups;
+        for (int id : c.ids)
+            setups.push_back(DisplaySetup{.id = uuid(id)});
+        std::vector<QUuid> offered;
+        for (int id : c.offered)
+            offered.push_back(uuid(id));
+        ListedUuids source(offered);
+        const auto renewed = renewRepeatedIds(setups, source);
+        std::vector<QUuid> ids, expected;
+        for (const DisplaySetup& s : setups)
+            ids.push_back(s.id);
+        for (int id : c.expected)
+            expected.push_back(uuid(id));
+        EXPECT_EQ(ids, expected);
+        std::vector<std::size_t> at;
+        for (const RenewedId& r : renewed) {
+            at.push_back(r.index);
+            EXPECT_EQ(r.previous, uuid(c.ids[r.index]));
+        }
+        EXPECT_EQ(at, c.renewed);
+    }
+}
