@@ -49,7 +49,8 @@ AppModel::AppModel(AppModelServices services, QObject* parent)
     const bool pending = defaults.boolValue(keys::onboardingPending);
     m_presentsSettingsOnLaunch = !pending && !m_services.platform.accessibility.isProcessTrusted();
     m_needsOnboarding = pending;
-    writeSetting(keys::hasLaunchedBefore, true);
+    if (!defaults.boolValue(keys::hasLaunchedBefore)) // its own value again would change nothing
+        writeSetting(keys::hasLaunchedBefore, true);
     watchStatusInputs();
 }
 

@@ -93,6 +93,9 @@ public:
     const DockKeeper& dockKeeper() const { return m_keeper; }
     // Kept in memory and tried again until saved; empty while everything is saved.
     const UnsavedChanges& unsaved() const { return m_unsaved; }
+    // What of the user's own changes quitting now would lose: the setups' part only while the file
+    // lacks a choice made for them (not only newer times of use or display details).
+    UnsavedChanges unsavedUserChanges() const;
 
     // Settings with side effects.
     void setTholmEnabled(bool enabled);
@@ -121,7 +124,7 @@ public:
     // Tries once more to save what is not saved; what still fails is logged as lost.
     void stop();
     // The try before a quit: saves again what is not saved and waits for the setups' writes to end;
-    // true once nothing is left unsaved.
+    // true once none of the user's changes is left unsaved.
     bool saveBeforeQuitting();
     // Reads the permission, the Spaces setting and the Dock again (a window comes forward).
     void refreshStatus();

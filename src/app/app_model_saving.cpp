@@ -123,7 +123,16 @@ bool AppModel::saveBeforeQuitting() {
     if (m_unsaved.any())
         retrySaves();
     m_setupSaver.flush(); // a save still under way or waiting is known before the answer
-    return !m_unsaved.any();
+    return !unsavedUserChanges().any();
+}
+
+// Each refresh stamps the active setup with the time: a failure to save only that is no change of
+// the user's to ask about.
+UnsavedChanges AppModel::unsavedUserChanges() const {
+    UnsavedChanges changes = m_unsaved;
+    if (changes.setups && m_setupSaver.fileHoldsChoicesOf(m_setups))
+        changes.setups.reset();
+    return changes;
 }
 
 void AppModel::logLostAtQuit() const {

@@ -1,6 +1,7 @@
 #include "engine/display_setup.h"
 
 #include <QCoreApplication>
+#include <QHashFunctions>
 #include <QSet>
 
 #include <algorithm>
@@ -125,6 +126,15 @@ std::vector<RenewedId> renewRepeatedIds(std::vector<DisplaySetup>& setups, UuidS
         renewed.push_back({i, std::exchange(setups[i].id, fresh)});
     }
     return renewed;
+}
+
+std::size_t userChoicesDigest(const std::vector<DisplaySetup>& setups) {
+    std::size_t digest = qHash(setups.size());
+    for (const DisplaySetup& s : setups)
+        digest =
+            qHashMulti(digest, s.id, s.customName.has_value(), s.customName.value_or(QString()),
+                       s.targetDisplayUUID, static_cast<int>(s.dock.edge), s.dock.tileSize, s.dock.autohide);
+    return digest;
 }
 
 } // namespace plenthorn

@@ -44,6 +44,11 @@ struct RenewedId {
 };
 std::vector<RenewedId> renewRepeatedIds(std::vector<DisplaySetup>& setups, UuidSource& uuids);
 
+// A digest of what the user chose for a list of setups: which setups there are and, in order, their
+// custom names, target displays and Dock styles; not when they were used nor how their displays
+// were last seen. Equal lists of choices give equal digests.
+std::size_t userChoicesDigest(const std::vector<DisplaySetup>& setups);
+
 // Orders strings by Unicode scalar values (code points), not by UTF-16 code units.
 bool lessByScalarValues(QStringView a, QStringView b);
 

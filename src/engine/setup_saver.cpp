@@ -21,6 +21,7 @@ struct SetupSaver::Shared {
     Snapshot failed;          // the newest list written, while its write failed
     std::uint64_t writes = 0; // outcomes so far, the newest last
     std::optional<QString> newestFailure;
+    std::optional<std::size_t> choicesInFile; // the digest of the list last read or written
 
     // Waits for the store and takes it; the lock is held on return, released while the work runs.
     template <class Work> auto use(std::unique_lock<std::mutex>& lock, Work work) {
@@ -42,8 +43,16 @@ struct SetupSaver::Shared {
             setups = failed;
         if (!setups)
             return std::nullopt;
-        newestFailure = use(lock, [&](SetupStore& s) { return s.save(*setups); });
+        std::optional<std::size_t> written;
+        newestFailure = use(lock, [&](SetupStore& s) {
+            auto failure = s.save(*setups);
+            if (!failure)
+                written = userChoicesDigest(*setups);
+            return failure;
+        });
         failed = newestFailure ? setups : nullptr;
+        if (written)
+            choicesInFile = written;
         return ++writes;
     }
 };
@@ -64,13 +73,16 @@ void SetupSaver::load(Loaded loaded) {
     m_background.run(
         [shared = m_shared, &main = m_main, weak = m_lifetime.weak(), loaded = std::move(loaded)] {
             std::unique_lock lock(shared->mutex);
+            std::size_t digest = 0;
             auto result =
                 std::make_shared<std::pair<std::vector<DisplaySetup>, std::optional<UnusableSetupsFile>>>(
-                    shared->use(lock, [](SetupStore& store) {
+                    shared->use(lock, [&digest](SetupStore& store) {
                         auto setups = store.load();
+                        digest = userChoicesDigest(setups);
                         return std::pair(std::move(setups), store.unusable());
                     }));
             shared->loading = false;
+            shared->choicesInFile = digest;
             main.postFromAnyThread([weak, loaded, result] {
                 if (weak.isAlive())
                     loaded(std::move(result->first), std::move(result->second));
@@ -108,6 +120,12 @@ std::optional<QString> SetupSaver::flush() {
     lock.unlock();
     report(number, failure);
     return failure;
+}
+
+bool SetupSaver::fileHoldsChoicesOf(const std::vector<DisplaySetup>& setups) const {
+    const std::size_t digest = userChoicesDigest(setups);
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->choicesInFile == digest;
 }
 
 void SetupSaver::report(std::uint64_t number, const std::optional<QString>& failure) {

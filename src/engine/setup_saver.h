@@ -40,6 +40,9 @@ public:
     void load(Loaded loaded);
     void save(const std::vector<DisplaySetup>& setups);
     std::optional<QString> flush();
+    // Whether the file holds the user's choices for these setups (userChoicesDigest), as far as the
+    // loads and writes so far tell: false before the load and after a write failed that changed them.
+    bool fileHoldsChoicesOf(const std::vector<DisplaySetup>& setups) const;
 
 private:
     struct Shared;

@@ -13,7 +13,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 bool AppDelegate::applicationShouldTerminate() {
     if (m_quittingAnyway || m_model.saveBeforeQuitting() || !m_askToQuit)
         return true;
-    m_askToQuit(m_model.unsaved());
+    m_askToQuit(m_model.unsavedUserChanges());
     return false;
 }
 

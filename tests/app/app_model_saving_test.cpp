@@ -240,3 +240,35 @@ TEST_F(SavingTest, ASetupsFileSetAsideAtLaunchIsShownWithItsNewName) {
     EXPECT_FALSE(m.unsaved().any()) << "nothing to try again";
     EXPECT_TRUE(m.saveBeforeQuitting());
 }
+
+// On a full disk, a launch that only stamps the setup with its time of use (and a first-launch flag
+// that already holds) leaves nothing of the user's to lose: quitting asks nothing. The failures stay
+// known and are retried; a change the user makes is asked about.
+TEST_F(SavingTest, QuittingAsksOnlyAboutTheUsersOwnChanges) {
+    w.started();
+    w.settle();
+    w.model->stop();
+    w.model.reset();
+    const auto before = w.savedSetups();
+    ASSERT_EQ(before.size(), 1u);
+
+    files().failOperation(Operation::replace, QStringLiteral("No space left on device"));
+    w.defaults.failSaves(QStringLiteral("No space left on device"));
+    w.settle(seconds(60));
+    AppModel& m = w.started();
+    w.settle();
+    EXPECT_NE(m.setups().front().lastUsedAt, before.front().lastUsedAt);
+    EXPECT_EQ(m.unsaved().setups, QStringLiteral("No space left on device")) << "the time stamp is not saved";
+    EXPECT_FALSE(m.unsaved().settings) << "nothing rewrites a setting with its own value";
+    EXPECT_TRUE(m.saveBeforeQuitting());
+    EXPECT_FALSE(m.unsavedUserChanges().any());
+
+    m.renameSetup(active(), QStringLiteral("Desk"));
+    EXPECT_FALSE(m.saveBeforeQuitting());
+    EXPECT_EQ(m.unsavedUserChanges().setups, QStringLiteral("No space left on device"));
+    m.renameSetup(active(), QString()); // back to what the file holds
+    EXPECT_TRUE(m.saveBeforeQuitting());
+    m.setAppearance(AppAppearance::dark);
+    EXPECT_FALSE(m.saveBeforeQuitting());
+    EXPECT_EQ(m.unsavedUserChanges().settings, QStringLiteral("No space left on device"));
+}
