@@ -238,6 +238,35 @@ TEST_F(MoverOnTwoDisplays, FailsAfterThreeAttemptsWithExactCountsAndTime) {
     EXPECT_FALSE(mover.isMoving());
 }
 
+// The Dock quits (or quits and is launched again) while the move pushes: the move ends at its next
+// step, puts the pointer back and shows the cursor, and reports no failure of its own.
+TEST(DockMoverDockGone, EndsAtItsNextStepWhenItsDockGoes) {
+    struct Case {
+        const char* name;
+        Duration relaunchDelay;
+    };
+    const Case cases[] = {{"down", 5s}, {"launched again", 0ms}};
+    for (const Case& c : cases) {
+        MoverWorld w;
+        setUpTwoDisplays(w);
+        w.placement().parameters().pushThreshold = 1000;
+        w.world.desktop.dock().parameters().relaunchDelay = c.relaunchDelay;
+        MoverWorld::MoveRun run = w.start(w.display(2), w.displays(), DockEdge::bottom, false);
+        w.world.executor.advance(105ms);
+        w.world.desktop.dock().exit();
+        const std::size_t postedBefore = w.events().posted().size();
+        w.world.executor.advance(10ms);
+        ASSERT_TRUE(run.result->has_value()) << c.name;
+        EXPECT_EQ(*run.result, false) << c.name;
+        const auto& posted = w.events().posted();
+        ASSERT_EQ(posted.size(), postedBefore + 1) << c.name << ": only the pointer put back";
+        EXPECT_EQ(posted.back().delta, (Point{0, 0})) << c.name;
+        EXPECT_TRUE(w.cursor().isVisible()) << c.name;
+        EXPECT_FALSE(w.mover.isMoving()) << c.name;
+        EXPECT_TRUE(w.lines(LogLevel::error).isEmpty()) << c.name;
+    }
+}
+
 // A second move while the first waits for the buttons or pauses between pushes.
 TEST(DockMoverBusy, ASecondMoveWhileOneRunsDoesNothing) {
     for (const bool buttonHeld : {false, true}) {
