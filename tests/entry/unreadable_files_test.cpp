@@ -60,7 +60,8 @@ constexpr KindCase kinds[] = {
 };
 
 // Bytes no reader takes for its format: binary, lines without "=", unbalanced brackets.
-const QByteArray garbage = QByteArray("\x89\x00\xff\xfe garbage [[{{ no equals here\n\x01\x02\x03 ]]\n", 44);
+constexpr char garbageBytes[] = "\x89\x00\xff\xfe garbage [[{{ no equals here\n\x01\x02\x03 ]]\n";
+const QByteArray garbage = QByteArray(garbageBytes, sizeof garbageBytes - 1);
 const QString foreignFile = QStringLiteral("/etc/shadow");
 
 // What is at a path, to tell that it is still there, the same: its kind, a link's target, a file's bytes.
