@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 using namespace plenthorn;
 using namespace std::chrono_literals;
@@ -180,6 +181,62 @@ TEST_F(SimDock, MissingLibrariesAndSymbols) {
 }
 
 // The functions reach the Dock of the desktop that lives now, and none once it is gone.
+// The program runs on these services for as long as it runs, and no part of it reads what they
+// record: each record keeps only its newest entries.
+struct RecordCase {
+    const char* name;
+    std::size_t limit;
+    // Makes the entry numbered `i` and tells the record's size and whether its newest entry is that one.
+    std::function<void(sim::Desktop&, int i)> act;
+    std::function<std::size_t(sim::Desktop&)> size;
+    std::function<bool(sim::Desktop&, int i)> newestIs;
+};
+
+class SimRecords : public SimTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(SimRecords, KeepOnlyTheirNewestEntries) {
+    const RecordCase& c = GetParam();
+    const int total = int(c.limit) * 3 + 7;
+    for (int i = 0; i < total; ++i)
+        c.act(world.desktop, i);
+    EXPECT_EQ(c.size(world.desktop), c.limit);
+    EXPECT_TRUE(c.newestIs(world.desktop, total - 1));
+}
+
+const RecordCase recordCases[] = {
+    {"DockCalls", sim::DockProcess::recordedCalls,
+     [](sim::Desktop& d, int i) { d.dock().setTileSize(float(i % 2)); },
+     [](sim::Desktop& d) { return d.dock().coreDockCalls().size(); },
+     [](sim::Desktop& d, int i) {
+         return d.dock().coreDockCalls().back().arguments == std::vector<double>{double(i % 2)};
+     }},
+    {"DockQuitRequests", sim::DockProcess::recordedTerminations,
+     [](sim::Desktop& d, int i) {
+         d.dock().setRefusesTerminate(true);
+         d.dock().setAutoHideEnabled(i % 2 == 1);
+         d.dock().terminate();
+     },
+     [](sim::Desktop& d) { return d.dock().terminationRequests().size(); },
+     [](sim::Desktop& d, int i) {
+         return d.dock().terminationRequests().back().storedPreferences.at(QStringLiteral("autohide")) ==
+                PrefValue(i % 2 == 1);
+     }},
+    {"PostedEvents", sim::PointerEvents::recordedEvents,
+     [](sim::Desktop& d, int i) {
+         auto& events = d.pointerEvents();
+         const EventRef event =
+             events.createMouseEvent(nullptr, EventType::mouseMoved, Point{double(i), 0}, {});
+         events.post(TapLocation::hid, *event);
+     },
+     [](sim::Desktop& d) { return d.pointerEvents().posted().size(); },
+     [](sim::Desktop& d, int i) {
+         return d.pointerEvents().posted().back().location == Point{double(i), 0};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sim, SimRecords, ::testing::ValuesIn(recordCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 TEST(SimDockLibrary, FollowsTheCurrentDesktop) {
     const auto getTileSize =
         reinterpret_cast<GetTileSize>(sim::coreDockSymbols().at(QStringLiteral("CoreDockGetTileSize")));

@@ -49,7 +49,7 @@ DockProcess::~DockProcess() {
 }
 
 void DockProcess::record(const char* function, std::vector<double> arguments) {
-    m_calls.push_back({QString::fromLatin1(function), std::move(arguments)});
+    m_calls.add({QString::fromLatin1(function), std::move(arguments)});
 }
 
 void DockProcess::getOrientationAndPinning(std::int32_t* orientation, std::int32_t* pinning) {
@@ -108,7 +108,7 @@ bool DockProcess::forceTerminate() {
 }
 
 bool DockProcess::requestExit(bool force) {
-    m_terminations.push_back({force, m_store.values(dockDomain)});
+    m_terminations.add({force, m_store.values(dockDomain)});
     if (!isRunning() || (force ? m_refusesForceTerminate : m_refusesTerminate))
         return false;
     const Duration delay = force ? m_parameters.forceTerminateExitDelay : m_parameters.terminateExitDelay;

@@ -9,6 +9,7 @@
 #include "platform/displays.h"
 #include "platform/executor.h"
 #include "platform/sim/preference_store.h"
+#include "platform/sim/recent_records.h"
 #include "platform/sim/running_apps.h"
 
 #include <cstdint>
@@ -53,20 +54,25 @@ public:
     DockProcess(const DockProcess&) = delete;
     DockProcess& operator=(const DockProcess&) = delete;
 
-    // The private functions: each call is recorded.
+    // The newest calls and quit requests that the records keep.
+    static constexpr std::size_t recordedCalls = 1024;
+    static constexpr std::size_t recordedTerminations = 64;
+
+    // The private functions: each call is recorded (the newest `recordedCalls`).
     void getOrientationAndPinning(std::int32_t* orientation, std::int32_t* pinning);
     void setOrientationAndPinning(std::int32_t orientation, std::int32_t pinning);
     float getTileSize();
     void setTileSize(float fraction);
     bool getAutoHideEnabled();
     void setAutoHideEnabled(bool on);
-    const std::vector<CoreDockCall>& coreDockCalls() const { return m_calls; }
+    const std::vector<CoreDockCall>& coreDockCalls() const { return m_calls.all(); }
     void clearCoreDockCalls() { m_calls.clear(); }
 
     // SimulatedProcess: false when refused or down.
     bool terminate() override;
     bool forceTerminate() override;
-    const std::vector<TerminationRequest>& terminationRequests() const { return m_terminations; }
+    // The newest `recordedTerminations` requests.
+    const std::vector<TerminationRequest>& terminationRequests() const { return m_terminations.all(); }
 
     // Live state, as the Dock holds it (zero while down), for tests and the desktop.
     bool isRunning() const { return m_pid.has_value(); }
@@ -125,8 +131,8 @@ private:
     bool m_refusesTerminate = false;
     bool m_refusesForceTerminate = false;
     bool m_staysDown = false;
-    std::vector<CoreDockCall> m_calls;
-    std::vector<TerminationRequest> m_terminations;
+    RecentRecords<CoreDockCall> m_calls{recordedCalls};
+    RecentRecords<TerminationRequest> m_terminations{recordedTerminations};
 };
 
 } // namespace plenthorn::sim

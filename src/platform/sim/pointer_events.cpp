@@ -89,9 +89,9 @@ void PointerEvents::setIntegerValueField(Event& event, EventField field, std::in
 
 void PointerEvents::post(TapLocation location, const Event& event) {
     InputEvent copy = static_cast<const InputEvent&>(event);
-    m_posted.push_back({copy.type, copy.location, copy.delta, location, copy.hasSource, m_clock.now()});
+    m_posted.add({copy.type, copy.location, copy.delta, location, copy.hasSource, m_clock.now()});
     if (m_postObserver)
-        m_postObserver(m_posted.back(), copy.source);
+        m_postObserver(m_posted.all().back(), copy.source);
     m_pointer.deliver(copy);
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The simulated pointer-event services: mouse buttons that tests press, event sources, events that
-// carry a location and deltas, and posting them through the pointer's one event path. Every posted
-// event is recorded with the executor's time it was posted at. Failures are injectable.
+// carry a location and deltas, and posting them through the pointer's one event path. The newest
+// posted events are recorded with the executor's time each was posted at. Failures are injectable.
 #include "platform/executor.h"
 #include "platform/pointer_events.h"
 #include "platform/sim/pointer.h"
+#include "platform/sim/recent_records.h"
 
 #include <functional>
 #include <memory>
@@ -50,8 +51,9 @@ public:
     void setLocationUnavailable(bool unavailable);
     void setMouseEventCreationFails(bool fails);
 
-    // Observation.
-    const std::vector<PostedEvent>& posted() const { return m_posted; }
+    // Observation: the newest `recordedEvents` posted.
+    static constexpr std::size_t recordedEvents = 1024;
+    const std::vector<PostedEvent>& posted() const { return m_posted.all(); }
     // Called with each event as it is posted, before any tap sees it, and the number of the source
     // that posted it (one per source created, from 1; 0 for none); one observer.
     void setPostObserver(std::function<void(const PostedEvent&, std::uint64_t source)> observer) {
@@ -72,7 +74,7 @@ private:
     bool m_sourceFails = false;
     bool m_locationFails = false;
     bool m_mouseEventFails = false;
-    std::vector<PostedEvent> m_posted;
+    RecentRecords<PostedEvent> m_posted{recordedEvents};
     std::function<void(const PostedEvent&, std::uint64_t source)> m_postObserver;
     int m_sourcesCreated = 0;
     std::shared_ptr<int> m_liveSources = std::make_shared<int>(0);
