@@ -3,6 +3,7 @@
 #include "entry/display_guard.h"
 #include "entry/plenthorn_app.h"
 #include "entry/quit_on_signals.h"
+#include "platform/host/own_files.h"
 #include "platform/host/qt_executor.h"
 #include "platform/host/single_instance.h"
 #include "ui/control_style.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 constexpr auto answerTimeout = std::chrono::seconds(5);
@@ -26,6 +28,10 @@ int refuseToStart(const QString& problem) {
 
 int main(int argc, char** argv) {
     using plenthorn::host::SingleInstance;
+    // What the program makes (its folders, the settings, their lock files) is the user's alone,
+    // whatever umask it was started with; a narrower one stays.
+    ::umask(::umask(0) | 077);
+    plenthorn::host::ignoreRelativeXdgHomes();
     // The welcome pulse repaints a small ring 18 times a second; through shared memory, each repaint
     // first waits for a round trip to the X server (two more wake-ups a frame). The windows are
     // small enough to send their pixels over the connection instead.

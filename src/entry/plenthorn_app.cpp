@@ -1,7 +1,9 @@
 #include "entry/plenthorn_app.h"
 
 #include "app/system_helpers.h"
+#include "engine/setup_store.h"
 #include "entry/app_icon.h"
+#include "platform/host/own_files.h"
 #include "platform/host/regular_file.h"
 #include "platform/log.h"
 #include "platform/sim/desktop_pictures.h"
@@ -18,6 +20,7 @@ PlenthornApp::PlenthornApp(host::QtExecutor& executor, int displayCount)
       m_loginItem(host::XdgAutostartLoginItem::defaultFolder(), QStringLiteral("plenthorn"),
                   QStringLiteral("Plenthorn"), QCoreApplication::applicationFilePath()),
       m_bundle(QStringLiteral("%1").arg(PROJECT_BUILD_NUMBER)) {
+    removeSaveLeftovers(m_files);
     // A file there that is not the Dock's settings is kept as it is: not written over.
     if (const QString path = dockPreferencesPath(m_files); !path.isEmpty() && m_savedDockPreferences)
         m_dockPreferencesFile.emplace(m_executor, m_desktop.preferenceStore(), m_files, path, m_log);
@@ -98,6 +101,14 @@ QString PlenthornApp::desktopPicturesFolder() {
 QString PlenthornApp::dockPreferencesPath(const Files& files) {
     const auto folder = files.userDataFolder();
     return folder ? *folder + QStringLiteral("/Plenthorn/") + sim::dockPreferencesFileName : QString();
+}
+
+// Saves cut short in an earlier run (the program killed) left their temporary copies; those of a file
+// that is seldom saved would stay for long.
+void PlenthornApp::removeSaveLeftovers(const Files& files) {
+    if (const auto folder = files.userDataFolder())
+        for (const QString& name : {SetupStore::fileName, sim::dockPreferencesFileName})
+            host::removeSaveLeftovers(*folder + u'/' + SetupStore::folderName + u'/' + name);
 }
 
 std::optional<sim::PreferenceStore::Values> PlenthornApp::savedDockPreferences(const QString& path,

@@ -54,6 +54,8 @@ public:
     static QString desktopPicturesFolder();
     // Where the simulated Dock keeps its own settings between runs; empty without a data folder.
     static QString dockPreferencesPath(const Files& files);
+    // Removes the temporary files that saves of the setups and of the Dock's settings left when cut short.
+    static void removeSaveLeftovers(const Files& files);
     // What an earlier run kept there: nothing for a missing file; none (logged) for one that is not
     // a regular file, is malformed or oversized, which is then left as it is for this run.
     static std::optional<sim::PreferenceStore::Values> savedDockPreferences(const QString& path,

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QLocalSocket>
@@ -318,6 +319,74 @@ TEST(OneCopy, ALaterLaunchHandsOverAndEndsAndAKilledCopysSocketIsReplaced) {
     third->terminate();
     EXPECT_TRUE(third->waitForFinished(30000));
     EXPECT_EQ(third->exitCode(), 0);
+}
+
+// Every folder under `root` and every file in them, with its mode.
+std::vector<std::pair<QString, mode_t>> modesUnder(const QString& root) {
+    std::vector<std::pair<QString, mode_t>> found;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info = {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+            found.emplace_back(path, info.st_mode);
+    }
+    return found;
+}
+
+// Started with umask 000 and relative XDG folders (which the XDG rules say to ignore) in a folder
+// of its own: all it writes goes under the home folder, in folders of the user's alone, and no file
+// there is writable by others; nothing lands in the folder it started in. What saves cut short by a
+// kill in an earlier run left is gone.
+TEST(Launch, WritesUnderHomeInPrivateFoldersWhateverTheUmaskAndIgnoresRelativeXdgFolders) {
+    PLENTHORN_SKIP_PROGRAM_STARTS();
+    ProgramWorld world;
+    const QString home = world.root.filePath(QStringLiteral("home"));
+    const QString startedIn = world.root.filePath(QStringLiteral("cwd"));
+    ASSERT_TRUE(QDir().mkpath(home) && QDir().mkpath(startedIn));
+    const QStringList leftovers = {QStringLiteral("/.local/share/Plenthorn/.Setups.json.2k4j9x0a"),
+                                   QStringLiteral("/.local/share/Plenthorn/.SimulatedDock.json.q1w2"),
+                                   QStringLiteral("/.config/Plenthorn/Plenthorn.conf.Xy12aB"),
+                                   QStringLiteral("/.config/Plenthorn/Plenthorn.conf.lock")};
+    for (const QString& leftover : leftovers) {
+        QString folder = home;
+        for (const QString& part : QFileInfo(leftover).path().split(u'/', Qt::SkipEmptyParts))
+            ::mkdir(QFile::encodeName(folder += u'/' + part).constData(), 0700);
+        QFile file(home + leftover);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(leftover.endsWith(QStringLiteral(".lock")) ? "4194305\nplenthorn\n\n" : "[{\"cut");
+    }
+    world.environment.insert(QStringLiteral("HOME"), home);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        world.environment.insert(QString::fromLatin1(name), QStringLiteral("relative"));
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment env = world.environment;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program->setProcessEnvironment(env);
+    program->setWorkingDirectory(startedIn);
+    program->setChildProcessModifier([] { ::umask(0); });
+    program->start(QStringLiteral(PLENTHORN_EXECUTABLE), {});
+    ASSERT_TRUE(program->waitForStarted(10000));
+    ASSERT_TRUE(answersTwice(world.socketPath()));
+    program->terminate();
+    ASSERT_TRUE(program->waitForFinished(30000));
+    EXPECT_EQ(program->exitCode(), 0) << program->readAllStandardError().toStdString();
+
+    EXPECT_TRUE(QDir(startedIn).isEmpty())
+        << QDir(startedIn).entryList(QDir::AllEntries | QDir::Hidden).join(u' ').toStdString();
+    for (const QString& leftover : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(home + leftover)) << leftover.toStdString();
+    const auto made = modesUnder(home);
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.cache/Plenthorn/desktop-pictures")));
+    EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/.local/share/Plenthorn")));
+    for (const auto& [path, mode] : made) {
+        SCOPED_TRACE(path.toStdString());
+        if (S_ISDIR(mode))
+            EXPECT_EQ(mode & 07777, 0700u);
+        else
+            EXPECT_EQ(mode & 022, 0u);
+    }
 }
 
 } // namespace

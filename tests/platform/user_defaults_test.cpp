@@ -11,6 +11,7 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace plenthorn;
 
@@ -184,6 +185,75 @@ TEST_F(SettingsFile, AReadOnlyFileSystemIsTheReasonGiven) {
     if (!run.available)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+}
+
+// Run by root with a user's folders, a link there to a file of someone else (root's own) is neither
+// read nor written; a link of the user's to the user's own file is written through and stays a link.
+TEST_F(SettingsFile, ALinkIsFollowedOnlyToARegularFileOfItsOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const QString folder = QFileInfo(path()).path();
+    for (const bool targetIsTheirs : {true, false}) {
+        SCOPED_TRACE(targetIsTheirs ? "root's file" : "the user's file");
+        m_log.clear();
+        QFile::remove(path());
+        const QString target =
+            folder + (targetIsTheirs ? QStringLiteral("/root-only") : QStringLiteral("/own"));
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nSecret=1\n");
+        }
+        ASSERT_TRUE(QFile::link(target, path()));
+        ASSERT_EQ(::lchown(QFile::encodeName(path()).constData(), 65534, 65534), 0);
+        if (!targetIsTheirs) {
+            ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+        }
+
+        host::SettingsUserDefaults defaults(m_log, path());
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("dark"));
+
+        EXPECT_TRUE(QFileInfo(path()).isSymLink());
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray content = file.readAll();
+        if (targetIsTheirs) {
+            EXPECT_EQ(content, QByteArray("[General]\nSecret=1\n"));
+            EXPECT_EQ(defaults.value(QStringLiteral("Secret")), std::nullopt) << "not read either";
+            ASSERT_TRUE(defaults.keptForThisRunOnly().has_value());
+            EXPECT_TRUE(defaults.keptForThisRunOnly()->contains(path()));
+        } else {
+            EXPECT_TRUE(content.contains("Appearance=dark")) << content.toStdString();
+            EXPECT_EQ(defaults.keptForThisRunOnly(), std::nullopt);
+        }
+    }
+}
+
+// A write cut short (the program killed) leaves Qt's temporary copy and the lock file; the next run
+// removes both, and nothing else.
+TEST_F(SettingsFile, WhatAWriteCutShortLeftIsRemovedAtTheNextOpen) {
+    writeFile("[General]\nAppearance=dark\n");
+    const QDir folder(QFileInfo(path()).path());
+    auto make = [&](const QString& name, const QByteArray& content) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    make(QStringLiteral("Plenthorn.conf.aB3xYz"), "[General]\nAppea");
+    // A lock file of a process that is gone (a free process id past the highest one the system gives).
+    make(QStringLiteral("Plenthorn.conf.lock"), "4194305\nplenthorn\n\n");
+    const QStringList kept = {QStringLiteral("Plenthorn.conf.bak"), QStringLiteral("Plenthorn.conf.aB3xYz1"),
+                              QStringLiteral("Other.conf.aB3xYz")};
+    for (const QString& name : kept)
+        make(name, "mine");
+
+    host::SettingsUserDefaults defaults(m_log, path());
+    EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
+    QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected = kept + QStringList{QStringLiteral("Plenthorn.conf")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST(SettingsUserDefaults, DefaultPathIsWhereQtKeepsTheNativeSettings) {

@@ -1,5 +1,6 @@
 #include "platform/host/qt_files.h"
 
+#include "platform/host/own_files.h"
 #include "platform/host/regular_file.h"
 
 #include <QDir>
@@ -28,31 +29,10 @@ FileError otherError(const QString& path, const QString& reason) {
     return {FileError::Kind::other, path + QStringLiteral(": ") + reason};
 }
 
-// QDir::mkpath reports no reason; name the usual one, something in the way that is not a folder.
-QString mkpathFailureReason(const QString& path) {
-    for (QFileInfo info(path); !info.isRoot(); info = QFileInfo(info.absolutePath())) {
-        if (info.exists() && !info.isDir())
-            return info.absoluteFilePath() + QStringLiteral(" is not a folder");
-        if (info.exists())
-            break;
-    }
-    return QStringLiteral("the folder could not be created");
-}
-
-// The file a save replaces: a symbolic link stays a link and its target gets the new content.
-QString finalTarget(const QString& path) {
-    QFileInfo info(path);
-    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
-        info.setFile(info.symLinkTarget());
-    return info.filePath();
-}
-
 // A new file beside `target`, created only if its name is free: (descriptor, name) or (-1, reason).
 std::pair<int, QString> createTemporary(const QString& target, mode_t mode) {
-    const QFileInfo info(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                             QString::number(QRandomGenerator::global()->generate64(), 36);
+        const QString name = temporaryNameFor(target, QRandomGenerator::global()->generate64());
         const int fd =
             ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0)
@@ -76,11 +56,31 @@ std::optional<QString> writeAll(int fd, const QByteArray& bytes) {
     return std::nullopt;
 }
 
+// The replaced file's mode and owner, which the new one keeps, except that others never write to it.
+struct Replaced {
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+std::optional<Replaced> replacedFile(const QString& target) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) != 0)
+        return std::nullopt;
+    return Replaced{mode_t(existing.st_mode & 07777 & ~mode_t(S_IWGRP | S_IWOTH)), existing.st_uid,
+                    existing.st_gid};
+}
+
 // Writes, syncs once (checked: nothing that failed to reach the disk may be renamed into place) and
-// closes. `keepMode` is the replaced file's mode, which the umask must not narrow.
-std::optional<QString> writeAndSync(int fd, const QByteArray& bytes, std::optional<mode_t> keepMode) {
+// closes. The mode of a replaced file is set again, as the umask may have narrowed it; its owner too,
+// which only root can, and only root makes it differ (running with a user's folders).
+std::optional<QString> writeAndSync(int fd, const QByteArray& bytes,
+                                    const std::optional<Replaced>& replaced) {
     std::optional<QString> failure = writeAll(fd, bytes);
-    if (!failure && keepMode && ::fchmod(fd, *keepMode) != 0)
+    if (!failure && replaced && replaced->owner != ::geteuid() &&
+        ::fchown(fd, replaced->owner, replaced->group) != 0)
+        failure = qt_error_string(errno);
+    if (!failure && replaced && ::fchmod(fd, replaced->mode) != 0)
         failure = qt_error_string(errno);
     if (!failure && ::fsync(fd) != 0)
         failure = qt_error_string(errno);
@@ -93,25 +93,37 @@ std::int64_t nanoseconds(const timespec& t) {
     return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+// Makes the rename itself last; a folder that cannot be synced still holds the synced new file.
+void syncFolderOf(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 FileStatus saveWholeFile(const QString& path, const QByteArray& bytes) {
-    const QString target = finalTarget(path);
-    struct stat existing {};
-    std::optional<mode_t> keepMode;
-    if (::stat(QFile::encodeName(target).constData(), &existing) == 0)
-        keepMode = existing.st_mode & 07777;
-    const auto [fd, temporary] = createTemporary(target, keepMode.value_or(0666));
+    const WriteTarget target = writeTarget(path);
+    if (target.path.isEmpty())
+        return FileError{FileError::Kind::other, target.problem};
+    removeSaveLeftovers(target.path);
+    const std::optional<Replaced> replaced = replacedFile(target.path);
+    // Others never write to it, whatever the umask.
+    const auto [fd, temporary] = createTemporary(target.path, replaced ? replaced->mode : 0644);
     if (fd < 0)
         return otherError(path, temporary);
     const QByteArray temporaryName = QFile::encodeName(temporary);
-    std::optional<QString> failure = writeAndSync(fd, bytes, keepMode);
-    if (!failure && ::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
+    std::optional<QString> failure = writeAndSync(fd, bytes, replaced);
+    if (!failure && ::rename(temporaryName.constData(), QFile::encodeName(target.path).constData()) != 0)
         failure = qt_error_string(errno);
     if (failure) {
         ::unlink(temporaryName.constData());
         return otherError(path, *failure);
     }
+    syncFolderOf(target.path);
     return std::nullopt;
 }
 
@@ -124,9 +136,9 @@ std::variant<QByteArray, FileError> QtFiles::readWholeFile(const QString& path, 
 }
 
 FileStatus QtFiles::createFolders(const QString& path) {
-    if (QFileInfo(path).isDir() || QDir().mkpath(path))
-        return std::nullopt;
-    return otherError(path, mkpathFailureReason(path));
+    if (const std::optional<QString> failure = makePrivateFolders(path))
+        return otherError(path, *failure);
+    return std::nullopt;
 }
 
 FileStatus QtFiles::replaceAtomically(const QString& path, const QByteArray& bytes) {

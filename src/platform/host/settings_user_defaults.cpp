@@ -1,9 +1,13 @@
 #include "platform/host/settings_user_defaults.h"
 
+#include "platform/host/own_files.h"
 #include "platform/host/regular_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -85,6 +89,24 @@ std::optional<QString> unreadableReason(const QString& path) {
     return std::nullopt;
 }
 
+// What a write that never finished left: Qt's temporary copy, named after the file with six letters or
+// digits added, and its lock file, which a lock attempt removes once the process that held it is gone.
+void removeLeftovers(const QString& path) {
+    const QFileInfo file(path);
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(file.fileName())));
+    const QDir folder(file.path());
+    for (const QString& name : folder.entryList({file.fileName() + QStringLiteral(".*")}, QDir::Files)) {
+        const QString leftover = folder.filePath(name);
+        if (temporary.match(name).hasMatch() && QFileInfo(leftover).isFile() &&
+            !QFileInfo(leftover).isSymLink() && QFileInfo(leftover).ownerId() == ::geteuid())
+            QFile::remove(leftover);
+    }
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (QFileInfo::exists(lock.fileName()) && lock.tryLock(0))
+        lock.unlock();
+}
+
 } // namespace
 
 SettingsUserDefaults::SettingsUserDefaults(LogSink& log) : SettingsUserDefaults(log, defaultPath()) {}
@@ -102,7 +124,11 @@ QString SettingsUserDefaults::defaultPath() {
 // Checked before QSettings opens the path. A file QSettings cannot parse whole is not written
 // either: the next save would rewrite it with only what Qt made of it.
 void SettingsUserDefaults::open() {
+    removeLeftovers(m_path);
     m_unreadable = unreadableReason(m_path);
+    // A link whose target is not the user's regular file is not read: it is never written.
+    if (const WriteTarget target = writeTarget(m_path); !target.problem.isEmpty())
+        m_unreadable = target.problem;
     if (!m_unreadable) {
         m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
         if (m_settings->status() == QSettings::NoError)
@@ -140,6 +166,9 @@ template <typename Change> void SettingsUserDefaults::write(const QString& key, 
 }
 
 bool SettingsUserDefaults::sync(QSettings& writer) {
+    // The folder is the user's alone, whatever the umask; Qt would make it as the umask says.
+    if (const QString folder = QFileInfo(m_path).path(); !QFileInfo(folder).isDir())
+        makePrivateFolders(folder);
     writer.sync();
     if (writer.status() == QSettings::NoError) {
         m_saveFailure.reset();
