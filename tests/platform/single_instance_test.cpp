@@ -5,7 +5,9 @@
 #include "support/virtual_executor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
@@ -43,6 +45,7 @@ bool pumpUntil(const std::function<bool()>& done) {
 // a crashed copy leaves it. Closes the descriptor when destroyed, leaving the file.
 struct RawSocket {
     int fd = -1;
+    explicit RawSocket(int connected) : fd(connected) {}
     RawSocket(const QString& path, bool listening) {
         fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address = {};
@@ -201,6 +204,68 @@ TEST_F(SingleInstanceTest, OfLaunchesStartedTogetherOnlyOneBecomesTheRunningCopy
     EXPECT_EQ(primaries, 1);
 }
 
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// Handles events for `span` of real time.
+void pumpFor(std::chrono::milliseconds span) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(span);
+    while (limit.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A same-user client that opens connection after connection and says nothing does not make the
+// running copy take them all (each a descriptor; with none left Qt would stop listening): it serves
+// a few at a time, and answers again once they are gone.
+TEST_F(SingleInstanceTest, ACopyServesAFewConnectionsAtATimeWhateverAClientOpens) {
+    auto running = instance();
+    ASSERT_EQ(running->start(), Role::primary);
+    constexpr int opened = 40; // within the listen backlog, so each connects at once
+    const int before = openDescriptors();
+    std::vector<std::unique_ptr<RawSocket>> clients;
+    for (int i = 0; i < opened; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(socketPath());
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << i;
+        clients.push_back(std::make_unique<RawSocket>(fd));
+    }
+    ASSERT_TRUE(
+        pumpUntil([&] { return openDescriptors() - before - opened >= SingleInstance::maxOpenConnections; }));
+    pumpFor(300ms);
+    // Those it serves, those Qt holds for it, and the one Qt took past its limit.
+    EXPECT_LE(openDescriptors() - before - opened, 2 * SingleInstance::maxOpenConnections + 2);
+
+    clients.clear();
+    EXPECT_EQ(send(request()), "ok\n");
+}
+
+// Qt closes a server that could not take a connection (with no descriptor left) and removes its
+// socket. A launch meanwhile does not become a second running copy, and the copy listens again.
+TEST_F(SingleInstanceTest, ACopyWhoseServerClosedListensAgainAndNoLaunchRunsBesideItMeanwhile) {
+    auto running = instance();
+    ASSERT_EQ(running->start(), Role::primary);
+    auto* server = running->findChild<QLocalServer*>();
+    ASSERT_NE(server, nullptr);
+    server->close();
+    ASSERT_FALSE(QFile::exists(socketPath()));
+
+    auto later = instance();
+    EXPECT_EQ(later->start(), Role::failed);
+    EXPECT_TRUE(later->error().contains(QStringLiteral("did not answer"))) << later->error().toStdString();
+    EXPECT_FALSE(QFile::exists(socketPath()));
+
+    executor.advance(timeout);
+    EXPECT_EQ(send(request()), "ok\n");
+}
+
 struct UnsafeCase {
     const char* name;
     std::function<void(const QString& folder, const QString& socket)> arrange;
@@ -267,9 +332,11 @@ struct EnvironmentValue {
     }
 };
 
-TEST(UserRuntimeFolder, IsTheSessionsFolderWhenPrivateElseAFolderOfTheUsersOwnInTheTemporaryFolder) {
-    EnvironmentValue runtime("XDG_RUNTIME_DIR"), temporary("TMPDIR");
-    QTemporaryDir session, temp;
+// Without a session folder, a folder in the user's cache: one in the shared temporary folder is a
+// name another user can take first.
+TEST(UserRuntimeFolder, IsTheSessionsFolderWhenPrivateElseAFolderOfTheUsersOwnInTheirCache) {
+    EnvironmentValue runtime("XDG_RUNTIME_DIR"), temporary("TMPDIR"), cache("XDG_CACHE_HOME");
+    QTemporaryDir session, temp, home;
 
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session.path()));
     EXPECT_EQ(userRuntimeFolder().path, session.path());
@@ -280,11 +347,19 @@ TEST(UserRuntimeFolder, IsTheSessionsFolderWhenPrivateElseAFolderOfTheUsersOwnIn
 
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + QStringLiteral("/cache")));
+    // Taken first by someone else, as anyone can in the temporary folder.
+    const QByteArray taken =
+        QFile::encodeName(temp.path() + QStringLiteral("/plenthorn-%1").arg(::geteuid()));
+    ASSERT_EQ(::mkdir(taken.constData(), 0777), 0);
+    ::chmod(taken.constData(), 0777);
     const RuntimeFolder own = userRuntimeFolder();
-    EXPECT_EQ(own.path, temp.path() + QStringLiteral("/plenthorn-%1").arg(::geteuid()));
-    struct stat info = {};
-    ASSERT_EQ(::stat(QFile::encodeName(own.path).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(own.path, home.path() + QStringLiteral("/cache/Plenthorn/runtime")) << own.error.toStdString();
+    for (const QString& folder : {home.path() + QStringLiteral("/cache"), own.path}) {
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << folder.toStdString();
+    }
     EXPECT_EQ(userRuntimeFolder().path, own.path); // found again at the next launch
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/single_instance.h"
 
+#include "platform/host/own_files.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,11 +10,16 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QThread>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,9 +96,14 @@ QString privateFolderProblem(const QString& path) {
 RuntimeFolder userRuntimeFolder() {
     QString path = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!QDir::isAbsolutePath(path)) {
-        path = QDir::tempPath() + QStringLiteral("/plenthorn-%1").arg(::geteuid());
-        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-            return {{}, translated("%1 cannot be made: %2").arg(path, systemError())};
+        // Under the user's own cache folder: a name in the shared temporary folder is one that any
+        // other user could take first.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty())
+            return {{}, translated("no folder of the user's own is known")};
+        path = cache + QStringLiteral("/Plenthorn/runtime");
+        if (const std::optional<QString> failure = makePrivateFolders(path))
+            return {{}, translated("%1 cannot be made: %2").arg(path, *failure)};
     }
     if (QString problem = privateFolderProblem(path); !problem.isEmpty())
         return {{}, problem};
@@ -103,7 +115,10 @@ SingleInstance::SingleInstance(QString folder, QString name, Executor& executor,
     : QObject(parent), m_folder(std::move(folder)), m_name(std::move(name)), m_executor(executor),
       m_timeout(timeout) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (m_runningLock >= 0)
+        ::close(m_runningLock);
+}
 
 QString SingleInstance::socketPath() const {
     return m_folder + u'/' + m_name + QStringLiteral(".socket");
@@ -123,22 +138,58 @@ SingleInstance::Role SingleInstance::start() {
 
 SingleInstance::Role SingleInstance::claim() {
     const QString path = socketPath();
-    if (const QString problem = socketFileProblem(path); !problem.isEmpty())
-        return fail(problem);
-    if (QFile::exists(path)) {
-        QLocalSocket socket;
-        socket.setReadBufferSize(maxMessageSize + 1);
-        socket.connectToServer(path);
-        if (socket.waitForConnected(static_cast<int>(m_timeout.count())))
-            return handOver(socket);
-        if (socket.error() != QLocalSocket::ConnectionRefusedError &&
-            socket.error() != QLocalSocket::ServerNotFoundError)
-            return fail(tr("%1 cannot be reached: %2").arg(path, socket.errorString()));
-        // Nobody listens: a copy that crashed left it behind.
-        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-            return fail(tr("%1 cannot be replaced: %2").arg(path, systemError()));
+    const QDeadlineTimer deadline(m_timeout);
+    for (;;) {
+        if (const QString problem = socketFileProblem(path); !problem.isEmpty())
+            return fail(problem);
+        if (QFile::exists(path)) {
+            QLocalSocket socket;
+            socket.setReadBufferSize(maxMessageSize + 1);
+            socket.connectToServer(path);
+            if (socket.waitForConnected(std::max(waitLeft(deadline), 1)))
+                return handOver(socket);
+            if (socket.error() != QLocalSocket::ConnectionRefusedError &&
+                socket.error() != QLocalSocket::ServerNotFoundError)
+                return fail(tr("%1 cannot be reached: %2").arg(path, socket.errorString()));
+        }
+        const std::optional<bool> taken = takeRunningLock();
+        if (!taken)
+            return Role::failed;
+        if (*taken)
+            break;
+        // The running copy holds the lock but does not listen just now: it listens again shortly.
+        if (deadline.hasExpired())
+            return fail(tr("a running copy did not answer within %1 s")
+                            .arg(std::chrono::duration<double>(m_timeout).count()));
+        QThread::msleep(20);
     }
+    // Nobody runs: a copy that crashed left the socket behind.
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        return fail(tr("%1 cannot be replaced: %2").arg(path, systemError()));
     return listen() ? Role::primary : Role::failed;
+}
+
+// Held by the running copy for as long as it runs (the system lets go of it when the process ends,
+// however it ends): true when this launch took it, false when a running copy holds it.
+std::optional<bool> SingleInstance::takeRunningLock() {
+    const QString path = m_folder + u'/' + m_name + QStringLiteral(".running");
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        fail(tr("%1 cannot be opened: %2").arg(path, systemError()));
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        m_runningLock = fd;
+        return true;
+    }
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK)
+        return false;
+    errno = error;
+    fail(tr("%1 cannot be locked: %2").arg(path, systemError()));
+    return std::nullopt;
 }
 
 QByteArray SingleInstance::reopenRequest(Instant waitEnd) {
@@ -162,6 +213,10 @@ SingleInstance::Role SingleInstance::handOver(QLocalSocket& socket) {
 bool SingleInstance::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Qt takes no more connections while this many wait to be taken, and this copy takes no more
+    // while it serves maxOpenConnections: a client that opens ever more cannot use up the
+    // descriptors (Qt would then stop listening).
+    m_server->setMaxPendingConnections(maxOpenConnections);
     if (!m_server->listen(socketPath())) {
         fail(tr("%1 cannot be opened: %2").arg(socketPath(), m_server->errorString()));
         delete m_server;
@@ -169,11 +224,32 @@ bool SingleInstance::listen() {
         return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    m_listenCheck =
+        RepeatingTimer(m_executor, m_timeout / 2, m_timeout / 4, [this] { listenAgainIfClosed(); });
     return true;
 }
 
+// Qt closes the server (and removes its socket) when taking a connection fails, e.g. when the
+// process has no descriptor left; the lock keeps later launches from running meanwhile.
+void SingleInstance::listenAgainIfClosed() {
+    if (m_server->isListening())
+        return;
+    const QString path = socketPath();
+    if (socketFileProblem(path).isEmpty())
+        ::unlink(QFile::encodeName(path).constData());
+    m_server->listen(path);
+}
+
 void SingleInstance::accept() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    while (m_openConnections < maxOpenConnections) {
+        QLocalSocket* socket = m_server->nextPendingConnection();
+        if (!socket)
+            return;
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] {
+            --m_openConnections;
+            QMetaObject::invokeMethod(this, &SingleInstance::accept, Qt::QueuedConnection);
+        });
         socket->setReadBufferSize(maxMessageSize + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
@@ -183,6 +259,10 @@ void SingleInstance::accept() {
                 drop(socket);
         });
         readRequest(socket);
+        // A caller that left while its connection waited to be taken: its end came before any
+        // handler was connected.
+        if (socket->state() == QLocalSocket::UnconnectedState)
+            socket->deleteLater();
     }
 }
 
