@@ -242,6 +242,7 @@ TEST_F(SettingsFile, WhatAWriteCutShortLeftIsRemovedAtTheNextOpen) {
     make(QStringLiteral("Plenthorn.conf.aB3xYz"), "[General]\nAppea");
     // A lock file of a process that is gone (a free process id past the highest one the system gives).
     make(QStringLiteral("Plenthorn.conf.lock"), "4194305\nplenthorn\n\n");
+    make(QStringLiteral("Plenthorn.conf.lock.rmlock"), "4194305\nplenthorn\n\n");
     const QStringList kept = {QStringLiteral("Plenthorn.conf.bak"), QStringLiteral("Plenthorn.conf.aB3xYz1"),
                               QStringLiteral("Other.conf.aB3xYz")};
     for (const QString& name : kept)

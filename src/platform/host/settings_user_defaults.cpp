@@ -90,7 +90,7 @@ std::optional<QString> unreadableReason(const QString& path) {
 }
 
 // What a write that never finished left: Qt's temporary copy, named after the file with six letters or
-// digits added, and its lock file, which a lock attempt removes once the process that held it is gone.
+// digits added, and its lock files, which a lock attempt removes once the process that held them is gone.
 void removeLeftovers(const QString& path) {
     const QFileInfo file(path);
     const QRegularExpression temporary(
@@ -102,9 +102,12 @@ void removeLeftovers(const QString& path) {
             !QFileInfo(leftover).isSymLink() && QFileInfo(leftover).ownerId() == ::geteuid())
             QFile::remove(leftover);
     }
-    QLockFile lock(path + QStringLiteral(".lock"));
-    if (QFileInfo::exists(lock.fileName()) && lock.tryLock(0))
-        lock.unlock();
+    // Qt takes a second lock while it removes a stale one; a kill then leaves that one too.
+    for (const QString& suffix : {QStringLiteral(".lock.rmlock"), QStringLiteral(".lock")}) {
+        QLockFile lock(path + suffix);
+        if (QFileInfo::exists(lock.fileName()) && lock.tryLock(0))
+            lock.unlock();
+    }
 }
 
 } // namespace
