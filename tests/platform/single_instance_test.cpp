@@ -4,13 +4,13 @@
 #include "platform/host/single_instance.h"
 #include "support/virtual_executor.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace plenthorn;
@@ -101,17 +102,16 @@ TEST_F(SingleInstanceTest, TheFirstLaunchListensOnAPrivateSocketAndALaterOneHand
     EXPECT_EQ(info.st_mode & 077, 0u);
 
     // The later launch blocks while it waits for the answer, so it runs beside the running copy's loop.
+    // Standard threads: ThreadSanitizer sees them end (QThread::wait waits under locks it cannot see).
     std::atomic<int> role = -1;
-    std::unique_ptr<QThread> later(QThread::create([&] {
+    std::thread later([&] {
         VirtualExecutor own;
         SingleInstance second(folder.path(), QStringLiteral("plenthorn"), own, 5s);
         role = static_cast<int>(second.start());
-        QMetaObject::invokeMethod(
-            qApp, [] {}, Qt::QueuedConnection); // wakes the loop below
-    }));
-    later->start();
+        QCoreApplication::eventDispatcher()->wakeUp(); // the loop below
+    });
     EXPECT_TRUE(pumpUntil([&] { return role != -1; }));
-    later->wait();
+    later.join();
     EXPECT_EQ(role, static_cast<int>(Role::handedOver));
     EXPECT_EQ(reopened, 1);
 }
@@ -188,19 +188,17 @@ TEST_F(SingleInstanceTest, OfLaunchesStartedTogetherOnlyOneBecomesTheRunningCopy
     constexpr int count = 4;
     std::atomic<int> primaries = 0;
     std::latch ready(count), decided(count);
-    std::vector<std::unique_ptr<QThread>> launches;
+    std::vector<std::thread> launches;
     for (int i = 0; i < count; ++i)
-        launches.emplace_back(QThread::create([&] {
+        launches.emplace_back([&] {
             VirtualExecutor own;
             SingleInstance launch(folder.path(), QStringLiteral("plenthorn"), own, 50ms);
             ready.arrive_and_wait();
             primaries += launch.start() == Role::primary ? 1 : 0;
             decided.arrive_and_wait(); // the running copy stays until every launch has decided
-        }));
+        });
     for (auto& launch : launches)
-        launch->start();
-    for (auto& launch : launches)
-        launch->wait();
+        launch.join();
     EXPECT_EQ(primaries, 1);
 }
 

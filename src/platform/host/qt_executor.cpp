@@ -1,6 +1,7 @@
 #include "platform/host/qt_executor.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -9,11 +10,16 @@
 
 namespace plenthorn::host {
 
+namespace {
+const auto postedWork = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
 QtExecutor::QtExecutor(Clock clock) : m_clock(std::move(clock)) {}
 
 QtExecutor::~QtExecutor() {
     for (auto& [id, timer] : m_timers)
         delete timer;
+    discardPosted();
 }
 
 Instant QtExecutor::now() const {
@@ -27,7 +33,43 @@ void QtExecutor::post(Work work) {
 }
 
 void QtExecutor::postFromAnyThread(Work work) {
-    QMetaObject::invokeMethod(&m_context, std::move(work), Qt::QueuedConnection);
+    {
+        const std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(std::move(work));
+    }
+    QCoreApplication::postEvent(&m_context, new QEvent(postedWork));
+}
+
+bool QtExecutor::Inbox::event(QEvent* event) {
+    if (event->type() != postedWork)
+        return QObject::event(event);
+    m_executor.runOldestPosted();
+    return true;
+}
+
+// Destroyed outside the lock: what a piece of work owns may post again as it goes.
+void QtExecutor::discardPosted() {
+    for (;;) {
+        std::deque<Work> discarded;
+        {
+            const std::lock_guard lock(m_postedMutex);
+            discarded.swap(m_posted);
+        }
+        if (discarded.empty())
+            return;
+    }
+}
+
+void QtExecutor::runOldestPosted() {
+    Work work;
+    {
+        const std::lock_guard lock(m_postedMutex);
+        if (m_posted.empty()) // discarded
+            return;
+        work = std::move(m_posted.front());
+        m_posted.pop_front();
+    }
+    work();
 }
 
 Executor::TimerId QtExecutor::scheduleAt(Instant when, Work work) {
@@ -81,6 +123,7 @@ void QtExecutor::discardAll() {
     for (auto& [id, timer] : timers)
         delete timer;
     QCoreApplication::removePostedEvents(&m_context);
+    discardPosted();
     m_discarding = was;
 }
 

@@ -6,7 +6,9 @@
 #include <QObject>
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 class QTimer;
@@ -35,7 +37,23 @@ public:
     void discardAll();
 
 private:
-    QObject m_context;
+    // Receives one event per piece of work posted. The work waits in a queue of its own under a
+    // standard mutex, which ThreadSanitizer sees (Qt's event queue locks are invisible to it), so a
+    // race in the work itself is what it reports.
+    class Inbox final : public QObject {
+    public:
+        explicit Inbox(QtExecutor& executor) : m_executor(executor) {}
+        bool event(QEvent* event) override;
+
+    private:
+        QtExecutor& m_executor;
+    };
+    void runOldestPosted();
+    void discardPosted();
+
+    Inbox m_context{*this};
+    std::mutex m_postedMutex;
+    std::deque<Work> m_posted;
     Clock m_clock;
     TimerId m_nextId = 1;
     bool m_discarding = false; // work posted by what is being destroyed is dropped too
