@@ -73,8 +73,10 @@ struct ProgramWorld {
         QDir().mkpath(runtimeFolder());
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
         ::chmod(QFile::encodeName(runtimeFolder()).constData(), 0700);
-        // The child's own leaks at exit are not what these tests look at.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        // Under AddressSanitizer the child's leaks fail its exit too, but for what libdbus keeps for good.
+        environment.insert(
+            QStringLiteral("LSAN_OPTIONS"),
+            QStringLiteral("suppressions=%1").arg(QStringLiteral(PLENTHORN_LEAK_SUPPRESSIONS)));
     }
     QString runtimeFolder() const { return root.filePath(QStringLiteral("runtime")); }
     QString socketPath() const { return runtimeFolder() + QStringLiteral("/plenthorn.socket"); }
@@ -348,14 +350,15 @@ TEST(Launch, WritesUnderHomeInPrivateFoldersWhateverTheUmaskAndIgnoresRelativeXd
     const QStringList leftovers = {QStringLiteral("/.local/share/Plenthorn/.Setups.json.2k4j9x0a"),
                                    QStringLiteral("/.local/share/Plenthorn/.SimulatedDock.json.q1w2"),
                                    QStringLiteral("/.config/Plenthorn/Plenthorn.conf.Xy12aB"),
-                                   QStringLiteral("/.config/Plenthorn/Plenthorn.conf.lock")};
+                                   QStringLiteral("/.config/Plenthorn/Plenthorn.conf.lock"),
+                                   QStringLiteral("/.config/Plenthorn/Plenthorn.conf.lock.rmlock")};
     for (const QString& leftover : leftovers) {
         QString folder = home;
         for (const QString& part : QFileInfo(leftover).path().split(u'/', Qt::SkipEmptyParts))
             ::mkdir(QFile::encodeName(folder += u'/' + part).constData(), 0700);
         QFile file(home + leftover);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(leftover.endsWith(QStringLiteral(".lock")) ? "4194305\nplenthorn\n\n" : "[{\"cut");
+        file.write(leftover.contains(QStringLiteral(".lock")) ? "4194305\nplenthorn\n\n" : "[{\"cut");
     }
     world.environment.insert(QStringLiteral("HOME"), home);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
