@@ -1,5 +1,6 @@
 // The user's choices that move the Dock: the display that keeps it, its edge, size and auto-hide.
 #include "app/app_model.h"
+#include "platform/tile_size.h"
 
 #include <cmath>
 
@@ -42,8 +43,10 @@ void AppModel::moveDockEdge(DockEdge edge) {
 }
 
 void AppModel::setTileSize(double fraction) {
-    const double points = std::round(fraction * 112 + 16);
-    const double size = (points - 16) / 112;
+    const std::optional<double> points = roundedTilePoints(fraction);
+    if (!points)
+        return;
+    const double size = (*points - smallestTilePoints) / tilePointRange;
     if (size == m_dockStyle.tileSize)
         return;
     m_dockStyle.tileSize = size;

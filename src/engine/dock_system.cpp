@@ -1,5 +1,7 @@
 #include "engine/dock_system.h"
 
+#include "platform/tile_size.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,12 +51,6 @@ std::optional<double> finiteNumber(const std::optional<PrefValue>& value) {
 std::optional<double> comparableNumber(const std::optional<PrefValue>& value) {
     std::optional<double> n = value ? value->number() : std::nullopt;
     return n && !std::isnan(*n) ? n : std::nullopt;
-}
-
-// `apply`'s comparison: points rounded, halves away from zero, without clamping. Kept in double,
-// as the unclamped value can be far outside any integer type.
-double roundedPoints(double fraction) {
-    return std::round(fraction * 112.0 + 16.0);
 }
 
 template <class F> bool lookUp(DynamicLoader& loader, LibraryHandle library, const char* name, F& out) {
@@ -136,7 +132,7 @@ DockStyle DockSystem::currentStyleFromPreferences() {
     const QString* name = orientation ? orientation->string() : nullptr;
     style.edge = name ? parseDockEdge(*name).value_or(DockEdge::bottom) : DockEdge::bottom;
     const double points = comparableNumber(dockValue(QStringLiteral("tilesize"))).value_or(48.0);
-    style.tileSize = std::clamp((points - 16.0) / 112.0, 0.0, 1.0);
+    style.tileSize = *tileFraction(points);
     const std::optional<PrefValue> autohide = dockValue(QStringLiteral("autohide"));
     const std::optional<double> hides = autohide ? autohide->number() : std::nullopt;
     style.autohide = hides && *hides != 0.0;
@@ -174,7 +170,7 @@ void DockSystem::setEdge(DockEdge edge) {
 }
 
 void DockSystem::setTileSize(double fraction) {
-    const std::optional<int> points = wholePointSize(fraction);
+    const std::optional<int> points = wholeTilePoints(fraction);
     if (!points)
         return;
     const CoreDockFunctions& functions = coreDock();
@@ -196,7 +192,7 @@ void DockSystem::apply(const DockStyle& style) {
     const DockStyle current = currentStyle();
     if (current.edge != style.edge)
         setEdge(style.edge);
-    if (roundedPoints(current.tileSize) != roundedPoints(style.tileSize))
+    if (roundedTilePoints(current.tileSize) != roundedTilePoints(style.tileSize))
         setTileSize(style.tileSize); // makes no call for a size that is not a number
     if (current.autohide != style.autohide)
         setAutohide(style.autohide);
@@ -223,25 +219,17 @@ void DockSystem::presetAutohide(bool on) {
 
 void DockSystem::presetStyle(const DockStyle& style) {
     m_preferences.setValue(QStringLiteral("orientation"), PrefValue(storedString(style.edge)), dockDomain);
-    if (const std::optional<int> points = wholePointSize(style.tileSize))
+    if (const std::optional<int> points = wholeTilePoints(style.tileSize))
         m_preferences.setValue(QStringLiteral("tilesize"), PrefValue(*points), dockDomain);
     m_preferences.setValue(QStringLiteral("autohide"), PrefValue(style.autohide), dockDomain);
     m_preferences.synchronize(dockDomain);
 }
 
-std::optional<int> DockSystem::wholePointSize(double fraction) {
-    if (std::isnan(fraction))
-        return std::nullopt;
-    if (fraction <= 0.0)
-        return 16;
-    return static_cast<int>(std::round(std::min(fraction, 1.0) * 112.0 + 16.0));
-}
-
 double DockSystem::coreDockTileSize(double fraction) {
-    const std::optional<int> points = wholePointSize(fraction);
+    const std::optional<int> points = wholeTilePoints(fraction);
     if (!points)
         return std::nan("");
-    return std::min(1.0, (*points - 16 + 0.25) / 112.0);
+    return std::min(1.0, (*points - smallestTilePoints + 0.25) / tilePointRange);
 }
 
 } // namespace plenthorn

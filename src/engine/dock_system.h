@@ -63,8 +63,6 @@ public:
     // Stores the whole style (edge, whole-point size, auto-hide) for the Dock's next launch.
     void presetStyle(const DockStyle& style);
 
-    // 16…128 points for a fraction (clamped, halves away from zero); none for NaN.
-    static std::optional<int> wholePointSize(double fraction);
     // The fraction handed to the Dock: a quarter point above the whole point, at most 1; NaN for
     // a fraction that is not a number.
     static double coreDockTileSize(double fraction);

@@ -1,5 +1,6 @@
 #include "views/dock_preview.h"
 
+#include "platform/tile_size.h"
 #include "ui/soft_shadow.h"
 #include "views/image_effects.h"
 
@@ -60,15 +61,11 @@ void paintCells(QPainter& p, const std::vector<DockPreviewCell>& cells, const Do
 
 } // namespace
 
-double DockPreview::iconSize(double tileSizeFraction) {
-    return std::round(16 + 112 * tileSizeFraction);
-}
-
 DockPreviewGeometry DockPreview::geometry(int itemCount, int dividerCount) const {
     const DensityMetrics& m = metrics(density);
     DockPreviewGeometry g;
     g.edge = style.edge;
-    g.icon = iconSize(style.tileSize);
+    g.icon = wholeTilePoints(style.tileSize).value_or(smallestTilePoints);
     g.natural = dividerCount * g.icon * dividerShare + (itemCount - dividerCount) * g.icon + endMargins;
     const double available =
         edgeShare * (style.edge == DockEdge::bottom ? tileSize.width() : tileSize.height());

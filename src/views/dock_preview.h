@@ -56,7 +56,6 @@ struct DockPreview {
 
     using IconLookup = std::function<std::optional<QImage>(const DockTile::Kind&)>;
 
-    static double iconSize(double tileSizeFraction); // Dock points, whole
     DockPreviewGeometry geometry(int itemCount, int dividerCount) const;
     DockPreviewGeometry geometry(const std::vector<DockTile>& items) const;
     static std::vector<DockPreviewCell> cells(const DockPreviewGeometry& g,

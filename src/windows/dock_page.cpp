@@ -1,6 +1,7 @@
 #include "windows/dock_page.h"
 
 #include "app/status_texts.h"
+#include "platform/tile_size.h"
 #include "ui/notice_card.h"
 #include "views/app_status_icon.h"
 #include "views/display_arrangement_view.h"
@@ -19,12 +20,8 @@
 
 namespace plenthorn {
 
-int iconPoints(double tileSize) {
-    return static_cast<int>(std::round(16 + 112 * tileSize)); // halves away from zero
-}
-
 QString sizeLabelText(double tileSize) {
-    return DockPage::tr("%1 pt").arg(iconPoints(tileSize));
+    return DockPage::tr("%1 pt").arg(wholeTilePoints(tileSize).value_or(int(smallestTilePoints)));
 }
 
 QString arrangementCaption(size_t displayCount) {
@@ -49,8 +46,8 @@ public:
     explicit SizeSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
         setFocusPolicy(Qt::StrongFocus);
         setRange(0, DockPage::sizeSteps);
-        setSingleStep(DockPage::sizeSteps / 112); // one whole point
-        setPageStep(DockPage::sizeSteps / 112 * 8);
+        setSingleStep(DockPage::sizeSteps / int(tilePointRange)); // one whole point
+        setPageStep(DockPage::sizeSteps / int(tilePointRange) * 8);
     }
 
 protected:

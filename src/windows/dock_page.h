@@ -28,8 +28,6 @@ class FormSection;
 class SeparateSpacesNotice;
 class Wallpapers;
 
-// The Dock's icon size in points for a tile size 0…1: 16 to 128.
-int iconPoints(double tileSize);
 // "64 pt".
 QString sizeLabelText(double tileSize);
 QString arrangementCaption(size_t displayCount);

@@ -1,6 +1,8 @@
 // The model's initial state, its settings in the user defaults and the setup edits.
 #include "app/model_fixture.h"
 
+#include <cmath>
+
 using namespace plenthorn;
 using namespace plenthorn::testing;
 
@@ -133,6 +135,9 @@ TEST_F(ModelTest, TileSizeRoundsToWholePoints) {
     w.desktop.dock().clearCoreDockCalls();
     m.setTileSize(0.5 + 0.001); // rounds to the current size: no call
     m.setAutohide(m.dockStyle().autohide);
+    EXPECT_TRUE(w.desktop.dock().coreDockCalls().empty());
+    m.setTileSize(std::nan("")); // not a size: kept, and nothing is asked of the Dock
+    EXPECT_DOUBLE_EQ(m.dockStyle().tileSize, 0.5);
     EXPECT_TRUE(w.desktop.dock().coreDockCalls().empty());
 }
 

@@ -1,5 +1,6 @@
 // Edge changes, refreshes during a move and Dock relaunches that overlap one another.
 #include "app/model_fixture.h"
+#include "platform/tile_size.h"
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -19,8 +20,7 @@ struct TransitionTest : ModelTest {
         ASSERT_NE(active, saved.end());
         EXPECT_EQ(active->dock, style);
         EXPECT_EQ(w.dockSystem.currentStyle().edge, style.edge);
-        EXPECT_EQ(DockSystem::wholePointSize(w.dockSystem.currentStyle().tileSize),
-                  DockSystem::wholePointSize(style.tileSize));
+        EXPECT_EQ(wholeTilePoints(w.dockSystem.currentStyle().tileSize), wholeTilePoints(style.tileSize));
         EXPECT_EQ(w.desktop.dock().autohide(), style.autohide);
     }
 };

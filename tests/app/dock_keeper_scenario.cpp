@@ -9,6 +9,7 @@
 #include "menubar/menu_bar_label.h"
 #include "menubar/menu_panel.h"
 #include "menubar/menu_row_button.h"
+#include "platform/tile_size.h"
 #include "support/memory_user_defaults.h"
 #include "support/sim_displays.h"
 #include "views/dock_contents.h"
@@ -123,7 +124,7 @@ struct StyleKey {
 };
 
 StyleKey keyOf(const DockStyle& style) {
-    return {style.edge, DockSystem::wholePointSize(style.tileSize).value_or(-1), style.autohide};
+    return {style.edge, wholeTilePoints(style.tileSize).value_or(-1), style.autohide};
 }
 
 // The Dock's style as the Dock itself has it.
@@ -132,8 +133,7 @@ StyleKey realStyle(sim::Desktop& desktop) {
     const DockEdge realEdge = edge == sim::DockPlacement::Edge::left    ? DockEdge::left
                               : edge == sim::DockPlacement::Edge::right ? DockEdge::right
                                                                         : DockEdge::bottom;
-    return {realEdge, DockSystem::wholePointSize(desktop.dock().tileSize()).value_or(-1),
-            desktop.dock().autohide()};
+    return {realEdge, wholeTilePoints(desktop.dock().tileSize()).value_or(-1), desktop.dock().autohide()};
 }
 
 QString text(const StyleKey& k) {

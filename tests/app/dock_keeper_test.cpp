@@ -1,6 +1,7 @@
 // Orders of events around a Dock that is down, hidden or relaunched, each once lost a choice or
 // misplaced the Dock: the Dock, the model, the active setup and the file must agree afterwards.
 #include "app/model_fixture.h"
+#include "platform/tile_size.h"
 
 #include <functional>
 #include <sstream>
@@ -12,8 +13,7 @@ namespace {
 
 // Equal as the Dock shows them: the same edge, whole-point size and auto-hide.
 ::testing::AssertionResult sameLook(const DockStyle& a, const DockStyle& b) {
-    if (a.edge == b.edge &&
-        DockSystem::wholePointSize(a.tileSize) == DockSystem::wholePointSize(b.tileSize) &&
+    if (a.edge == b.edge && wholeTilePoints(a.tileSize) == wholeTilePoints(b.tileSize) &&
         a.autohide == b.autohide)
         return ::testing::AssertionSuccess();
     std::ostringstream text;

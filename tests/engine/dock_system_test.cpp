@@ -1,5 +1,6 @@
 // The Dock's settings through the private functions and through the preferences fallback.
 #include "engine/dock_system_fixture.h"
+#include "platform/tile_size.h"
 
 #include <cctype>
 #include <cmath>
@@ -140,16 +141,6 @@ TEST_F(DockSystemTest, HotCornersCombineAndNeedNoPrivateFunctions) {
 
 // ---- Whole points ------------------------------------------------------------------------------
 
-TEST(DockSystemSizes, WholePointSize) {
-    const std::vector<std::pair<double, std::optional<int>>> cases{
-        {0.3, 50},          {0.5, 72},         {0.0, 16},           {-0.0, 16}, {-1.0, 16},
-        {1e-300, 16},       {0.25, 44},        {1.0, 128},          {1.5, 128}, {1e300, 128},
-        {54.5 / 112.0, 71}, {0.5 / 112.0, 17}, {nan, std::nullopt}, {inf, 128}, {-inf, 16},
-    };
-    for (const auto& [fraction, points] : cases)
-        EXPECT_EQ(DockSystem::wholePointSize(fraction), points) << fraction;
-}
-
 TEST(DockSystemSizes, CoreDockTileSizeIsAQuarterPointAbove) {
     EXPECT_DOUBLE_EQ(DockSystem::coreDockTileSize(0.3), 34.25 / 112.0);
     EXPECT_DOUBLE_EQ(DockSystem::coreDockTileSize(0.0), 0.25 / 112.0);
@@ -166,7 +157,7 @@ TEST_F(DockSystemTest, EveryWholeSizeRoundTripsThroughTheDock) {
         const double fraction = (points - 16) / 112.0;
         system.setTileSize(fraction);
         const double reported = system.currentStyle().tileSize;
-        EXPECT_EQ(DockSystem::wholePointSize(reported), points);
+        EXPECT_EQ(wholeTilePoints(reported), points);
         dock().clearCoreDockCalls();
         system.apply(DockStyle{DockEdge::bottom, fraction, false});
         EXPECT_TRUE(setterCalls().empty()) << points;
@@ -194,7 +185,7 @@ TEST_F(DockSystemTest, PrivateSettersGetTheDockCodes) {
     DockSystem fallback{dockSystemOn(world)};
     const DockStyle stored = fallback.currentStyle();
     EXPECT_EQ(stored.edge, DockEdge::bottom);
-    EXPECT_EQ(DockSystem::wholePointSize(stored.tileSize), 50);
+    EXPECT_EQ(wholeTilePoints(stored.tileSize), 50);
     EXPECT_TRUE(stored.autohide);
 }
 
@@ -345,7 +336,7 @@ TEST_P(Apply, ChangesWhatDiffersInOrder) {
                                     : c.requested.edge == DockEdge::right ? 4
                                                                           : 2);
     const double size = std::isnan(c.requested.tileSize) ? c.dock.tileSize : c.requested.tileSize;
-    EXPECT_EQ(DockSystem::wholePointSize(dock().tileSize()), DockSystem::wholePointSize(size));
+    EXPECT_EQ(wholeTilePoints(dock().tileSize()), wholeTilePoints(size));
     EXPECT_EQ(dock().autohide(), c.requested.autohide);
 }
 

@@ -27,10 +27,13 @@ DockPreview preview(DockEdge edge, double tileSize, double scale, QSizeF tile,
 } // namespace
 
 TEST(DockPreview, IconSizeInWholeDockPoints) {
-    EXPECT_EQ(DockPreview::iconSize(0), 16);
-    EXPECT_EQ(DockPreview::iconSize(1), 128);
-    EXPECT_EQ(DockPreview::iconSize(0.5), 72);
-    EXPECT_EQ(DockPreview::iconSize(0.3), 50); // 49.6
+    const auto icon = [](double tileSize) {
+        return preview(DockEdge::bottom, tileSize, 1, QSizeF(400, 300)).geometry(4, 0).icon;
+    };
+    EXPECT_EQ(icon(0), 16);
+    EXPECT_EQ(icon(1), 128);
+    EXPECT_EQ(icon(0.5), 72);
+    EXPECT_EQ(icon(0.3), 50); // 49.6
 }
 
 TEST(DockPreview, BarSizeAndPlacementPerEdgeAndDensity) {

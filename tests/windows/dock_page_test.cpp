@@ -1,5 +1,6 @@
 #include "app/status_texts.h"
 #include "common/render_output.h"
+#include "platform/tile_size.h"
 #include "ui/notice_card.h"
 #include "views/app_status_icon.h"
 #include "views/display_arrangement_view.h"
@@ -51,9 +52,9 @@ void layOut(QWidget& page) {
 } // namespace
 
 TEST(DockPage, IconPointsCaptionAndSizeLabel) {
-    EXPECT_EQ(iconPoints(0), 16);
-    EXPECT_EQ(iconPoints(1), 128);
-    EXPECT_EQ(iconPoints(0.5 / 112), 17) << "halves round away from zero";
+    EXPECT_EQ(sizeLabelText(0), QStringLiteral("16 pt"));
+    EXPECT_EQ(sizeLabelText(1), QStringLiteral("128 pt"));
+    EXPECT_EQ(sizeLabelText(0.5 / 112), QStringLiteral("17 pt")) << "halves round away from zero";
     EXPECT_EQ(sizeLabelText(0.5), QStringLiteral("72 pt"));
     EXPECT_EQ(arrangementCaption(0),
               QStringLiteral("Connect another display to choose where the Dock lives."));
@@ -305,7 +306,7 @@ TEST_F(WindowTest, KeysMoveTheSizeByOnePointAndTheWheelNeedsTheFocus) {
     ASSERT_TRUE(scroller);
     int saves = 0;
     QObject::connect(w.model.get(), &AppModel::setupsChanged, [&] { ++saves; });
-    const int points = iconPoints(w.model->dockStyle().tileSize);
+    const int points = *wholeTilePoints(w.model->dockStyle().tileSize);
 
     const auto wheel = [&] {
         const QPointF at(c.size->width() / 2.0, c.size->height() / 2.0);
@@ -329,12 +330,12 @@ TEST_F(WindowTest, KeysMoveTheSizeByOnePointAndTheWheelNeedsTheFocus) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(c.size, &press);
         w.executor.runUntilIdle();
-        EXPECT_EQ(iconPoints(w.model->dockStyle().tileSize), expected);
+        EXPECT_EQ(*wholeTilePoints(w.model->dockStyle().tileSize), expected);
         EXPECT_EQ(c.sizeLabel->text(), QString::number(expected) + " pt");
     }
     EXPECT_EQ(saves, 3) << "each key press is saved";
     wheel();
-    EXPECT_LT(iconPoints(w.model->dockStyle().tileSize), points - 1) << "focused";
+    EXPECT_LT(*wholeTilePoints(w.model->dockStyle().tileSize), points - 1) << "focused";
     EXPECT_EQ(saves, 4);
     SetupStore store(w.desktop.files(), w.desktop.wallClock(), w.log);
     for (const DisplaySetup& setup : store.load())

@@ -1,5 +1,7 @@
 #include "platform/sim/dock_placement.h"
 
+#include "platform/tile_size.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -105,7 +107,7 @@ DockPlacement::Edge DockPlacement::edge() const {
 }
 
 double DockPlacement::barThickness() const {
-    return 16.0 + 112.0 * double(m_dock.tileSize()) + m_parameters.barMargin;
+    return tilePoints(m_dock.tileSize()).value_or(smallestTilePoints) + m_parameters.barMargin;
 }
 
 std::optional<Rect> DockPlacement::barFrame() const {

@@ -1,5 +1,7 @@
 #include "platform/sim/dock_process.h"
 
+#include "platform/tile_size.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,7 @@ float fractionFromPoints(const std::optional<PrefValue>& stored) {
     std::optional<double> points = stored ? stored->number() : std::nullopt;
     if (!points || !std::isfinite(*points))
         points = 48.0;
-    return static_cast<float>(std::clamp((*points - 16.0) / 112.0, 0.0, 1.0));
+    return static_cast<float>(tileFraction(*points).value_or(0.0));
 }
 
 std::int32_t orientationFromName(const std::optional<PrefValue>& stored) {
@@ -81,7 +83,8 @@ void DockProcess::setTileSize(float fraction) {
     if (!isRunning() || !std::isfinite(fraction))
         return;
     m_tileSize = std::clamp(fraction, 0.0f, 1.0f);
-    m_store.write(dockDomain, QStringLiteral("tilesize"), PrefValue(16.0 + 112.0 * double(m_tileSize)));
+    m_store.write(dockDomain, QStringLiteral("tilesize"),
+                  PrefValue(tilePoints(m_tileSize).value_or(smallestTilePoints)));
     changed();
 }
 
