@@ -169,8 +169,8 @@ QWidget* MenuPanel::buildArrangementBox() {
     auto* row = new QHBoxLayout(m_setupRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(new SymbolView(QStringLiteral("rectangle.stack"), pointSize(TextRole::callout),
-                                  TextColour::secondary, m_setupRow));
+    row->addWidget(new SymbolView(Symbol::rectangleStack, pointSize(TextRole::callout), TextColour::secondary,
+                                  m_setupRow));
     // A user's own name for the setup: one plain line, elided.
     m_setupName = new ElidedLabel({}, TextRole::callout, TextColour::primary, m_setupRow);
     row->addWidget(m_setupName, 1);
@@ -187,22 +187,22 @@ QWidget* MenuPanel::buildCommands() {
     auto* column = new QVBoxLayout(commands);
     column->setContentsMargins(6, 0, 6, 6);
     column->setSpacing(0);
-    const auto add = [&](Command command, const char* symbol, const QString& title, auto action) {
-        auto* row = new MenuRowButton(QString::fromLatin1(symbol), title, commands);
+    const auto add = [&](Command command, Symbol symbol, const QString& title, auto action) {
+        auto* row = new MenuRowButton(symbol, title, commands);
         connect(row, &QAbstractButton::clicked, this, action);
         column->addWidget(row);
         m_commands.insert(static_cast<int>(command), row);
     };
-    add(Command::moveDockNow, "arrow.uturn.backward", tr("Move Dock Now"), [this] {
+    add(Command::moveDockNow, Symbol::arrowUturnBackward, tr("Move Dock Now"), [this] {
         m_services.model.setLastMoveFailed(false);
         m_services.model.scheduleEnforce(Duration::zero());
     });
-    add(Command::restartDock, "arrow.clockwise", tr("Restart Dock"),
+    add(Command::restartDock, Symbol::arrowClockwise, tr("Restart Dock"),
         [this] { m_services.model.restartDock(); });
-    add(Command::settings, "gearshape", tr("Settings…"), [this] { openSettings(); });
-    add(Command::checkForUpdates, "arrow.down.circle", tr("Check for Updates…"),
+    add(Command::settings, Symbol::gearshape, tr("Settings…"), [this] { openSettings(); });
+    add(Command::checkForUpdates, Symbol::arrowDownCircle, tr("Check for Updates…"),
         [this] { checkForUpdates(m_services.application, m_services.updater); });
-    add(Command::quit, "power", tr("Quit Plenthorn"), [this] { m_services.application.terminate(); });
+    add(Command::quit, Symbol::power, tr("Quit Plenthorn"), [this] { m_services.application.terminate(); });
     return commands;
 }
 

@@ -22,7 +22,7 @@ double MenuRowButtonStyle::fillOpacity(bool isPressed, bool isHovered) {
     return isPressed ? 0.14 : isHovered ? 0.08 : 0;
 }
 
-MenuRowButton::MenuRowButton(const QString& symbol, const QString& title, QWidget* parent)
+MenuRowButton::MenuRowButton(Symbol symbol, const QString& title, QWidget* parent)
     : QAbstractButton(parent), m_symbol(symbol) {
     setText(title);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,8 @@
 // A command row of the menu panel: full width, the symbol in the secondary colour in an 18-point
 // column, then the title; a rounded highlight while hovered (0.08) or pressed (0.14). The whole row
 // takes clicks, its empty parts included; with the focus, Space, Return or Enter runs it.
+#include "ui/system_symbol.h"
+
 #include <QAbstractButton>
 
 namespace plenthorn {
@@ -14,8 +16,8 @@ struct MenuRowButtonStyle {
 class MenuRowButton : public QAbstractButton {
     Q_OBJECT
 public:
-    MenuRowButton(const QString& symbol, const QString& title, QWidget* parent = nullptr);
-    const QString& symbol() const { return m_symbol; }
+    MenuRowButton(Symbol symbol, const QString& title, QWidget* parent = nullptr);
+    Symbol symbol() const { return m_symbol; }
     bool isHovered() const { return m_isHovered; }
     QSize sizeHint() const override;
 
@@ -27,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_symbol;
+    Symbol m_symbol;
     bool m_isHovered = false;
 };
 

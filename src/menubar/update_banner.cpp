@@ -20,8 +20,8 @@ UpdateBanner::UpdateBanner(const Updater::Pending& pending, const QString& appVe
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
-    row->addWidget(new SymbolView(QStringLiteral("arrow.down.circle.fill"), pointSize(TextRole::title2),
-                                  TextColour::accent, this));
+    row->addWidget(
+        new SymbolView(Symbol::arrowDownCircleFill, pointSize(TextRole::title2), TextColour::accent, this));
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     column->addWidget(m_title);

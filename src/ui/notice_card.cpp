@@ -131,8 +131,8 @@ QPushButton* makeProminentButton(const QString& text, bool small, QWidget* paren
     return button;
 }
 
-NoticeCard::NoticeCard(const QString& symbol, const QColor& tint, const QString& title,
-                       const QString& message, const QList<QWidget*>& actions, QWidget* parent)
+NoticeCard::NoticeCard(Symbol symbol, const QColor& tint, const QString& title, const QString& message,
+                       const QList<QWidget*>& actions, QWidget* parent)
     : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
@@ -167,7 +167,7 @@ void NoticeCard::setMessage(const QString& message) {
 
 AccessibilityNotice::AccessibilityNotice(AppModel& model, Accessibility& accessibility, UrlOpener& urls,
                                          SystemInfo& system, QWidget* parent)
-    : NoticeCard(QStringLiteral("hand.raised.fill"), systemColour::blue(),
+    : NoticeCard(Symbol::handRaisedFill, systemColour::blue(),
                  tr("Allow Plenthorn to keep the Dock in place"), message(privacyPaneName(system)), {},
                  parent),
       m_grant(makeProminentButton(tr("Grant Access…"), false)),
@@ -187,7 +187,7 @@ QString AccessibilityNotice::message(const QString& paneName) {
 }
 
 SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
-    : NoticeCard(QStringLiteral("rectangle.split.3x1.fill"), systemColour::orange(),
+    : NoticeCard(Symbol::rectangleSplit3x1Fill, systemColour::orange(),
                  tr("Turn on “Displays have separate Spaces”"),
                  tr("With this setting off, macOS keeps the Dock on the main display only. Turn it on in "
                     "Desktop & Dock, then log out and back in."),
@@ -198,8 +198,7 @@ SeparateSpacesNotice::SeparateSpacesNotice(UrlOpener& urls, QWidget* parent)
 }
 
 UnsavedNotice::UnsavedNotice(AppModel& model, QWidget* parent)
-    : NoticeCard(QStringLiteral("exclamationmark"), systemColour::orange(), title(model.unsaved()), {}, {},
-                 parent),
+    : NoticeCard(Symbol::exclamationmark, systemColour::orange(), title(model.unsaved()), {}, {}, parent),
       m_model(model) {
     connect(&model, &AppModel::unsavedChanged, this, &UnsavedNotice::follow);
     follow();

@@ -4,6 +4,7 @@
 // could not be saved.
 #include "app/app_model.h"
 #include "platform/platform.h"
+#include "ui/system_symbol.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ class NoticeCard : public QWidget {
     Q_OBJECT
 public:
     // The card takes ownership of the action widgets.
-    NoticeCard(const QString& symbol, const QColor& tint, const QString& title, const QString& message,
+    NoticeCard(Symbol symbol, const QColor& tint, const QString& title, const QString& message,
                const QList<QWidget*>& actions, QWidget* parent = nullptr);
 
     QLabel* titleLabel() const { return m_title; }

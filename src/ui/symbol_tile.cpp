@@ -15,7 +15,7 @@ namespace {
 constexpr SymbolTileLook sidebarLook{18, 5, 9.5};
 }
 
-void paintSymbolTile(QPainter& p, const QRectF& rect, const QString& symbol, const QColor& colour,
+void paintSymbolTile(QPainter& p, const QRectF& rect, Symbol symbol, const QColor& colour,
                      const SymbolTileLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -30,8 +30,8 @@ void paintSymbolTile(QPainter& p, const QRectF& rect, const QString& symbol, con
     p.restore();
 }
 
-SymbolTile::SymbolTile(QString symbol, QColor colour, SymbolTileLook look, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(colour), m_look(look) {
+SymbolTile::SymbolTile(Symbol symbol, QColor colour, SymbolTileLook look, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_colour(colour), m_look(look) {
     setFixedSize(static_cast<int>(look.side), static_cast<int>(look.side));
 }
 
@@ -40,13 +40,13 @@ void SymbolTile::paintEvent(QPaintEvent*) {
     paintSymbolTile(p, QRectF(0, 0, m_look.side, m_look.side), m_symbol, m_colour, m_look);
 }
 
-SymbolView::SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(colour) {
+SymbolView::SymbolView(Symbol symbol, double pointSize, QColor colour, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_pointSize(pointSize), m_colour(colour) {
     fitSize();
 }
 
-SymbolView::SymbolView(QString symbol, double pointSize, TextColour colour, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_colour(colour) {
+SymbolView::SymbolView(Symbol symbol, double pointSize, TextColour colour, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_pointSize(pointSize), m_colour(colour) {
     fitSize();
 }
 
@@ -68,10 +68,10 @@ void SymbolView::paintEvent(QPaintEvent*) {
     p.fillPath(systemSymbolPath(m_symbol, m_pointSize).translated(QRectF(rect()).center()), colour());
 }
 
-SidebarIcon::SidebarIcon(QString symbol, QColor colour, QWidget* parent)
-    : SymbolTile(std::move(symbol), colour, sidebarLook, parent) {}
+SidebarIcon::SidebarIcon(Symbol symbol, QColor colour, QWidget* parent)
+    : SymbolTile(symbol, colour, sidebarLook, parent) {}
 
-QIcon SidebarIcon::icon(const QString& symbol, const QColor& colour) {
+QIcon SidebarIcon::icon(Symbol symbol, const QColor& colour) {
     QIcon icon;
     for (const qreal ratio : {1.0, 2.0}) {
         const int side = static_cast<int>(sidebarLook.side * ratio);

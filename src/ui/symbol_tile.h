@@ -1,6 +1,7 @@
 #pragma once
 // A white symbol centred on a rounded tile filled with a soft gradient of one colour: the icon of a
 // notice card and of each settings sidebar row (SidebarIcon, 18 × 18 points).
+#include "ui/system_symbol.h"
 #include "ui/text_style.h"
 
 #include <QColor>
@@ -18,21 +19,21 @@ struct SymbolTileLook {
     double symbolSize; // point size of the symbol
 };
 
-void paintSymbolTile(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& colour,
+void paintSymbolTile(QPainter& painter, const QRectF& rect, Symbol symbol, const QColor& colour,
                      const SymbolTileLook& look);
 
 class SymbolTile : public QWidget {
     Q_OBJECT
 public:
-    SymbolTile(QString symbol, QColor colour, SymbolTileLook look, QWidget* parent = nullptr);
-    const QString& symbol() const { return m_symbol; }
+    SymbolTile(Symbol symbol, QColor colour, SymbolTileLook look, QWidget* parent = nullptr);
+    Symbol symbol() const { return m_symbol; }
     const QColor& colour() const { return m_colour; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_symbol;
+    Symbol m_symbol;
     QColor m_colour;
     SymbolTileLook m_look;
 };
@@ -42,9 +43,9 @@ private:
 class SymbolView : public QWidget {
     Q_OBJECT
 public:
-    SymbolView(QString symbol, double pointSize, QColor colour, QWidget* parent = nullptr);
-    SymbolView(QString symbol, double pointSize, TextColour colour, QWidget* parent = nullptr);
-    const QString& symbol() const { return m_symbol; }
+    SymbolView(Symbol symbol, double pointSize, QColor colour, QWidget* parent = nullptr);
+    SymbolView(Symbol symbol, double pointSize, TextColour colour, QWidget* parent = nullptr);
+    Symbol symbol() const { return m_symbol; }
     // The colour it paints in now.
     QColor colour() const;
 
@@ -54,7 +55,7 @@ protected:
 private:
     void fitSize();
 
-    QString m_symbol;
+    Symbol m_symbol;
     double m_pointSize;
     std::variant<QColor, TextColour> m_colour;
 };
@@ -62,9 +63,9 @@ private:
 class SidebarIcon : public SymbolTile {
     Q_OBJECT
 public:
-    SidebarIcon(QString symbol, QColor colour, QWidget* parent = nullptr);
+    SidebarIcon(Symbol symbol, QColor colour, QWidget* parent = nullptr);
     // As a QIcon for list rows, drawn at each requested size.
-    static QIcon icon(const QString& symbol, const QColor& colour);
+    static QIcon icon(Symbol symbol, const QColor& colour);
 };
 
 } // namespace plenthorn

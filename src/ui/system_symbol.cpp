@@ -2,13 +2,13 @@
 
 #include "ui/badge_symbol.h"
 
-#include <QHash>
 #include <QPainterPathStroker>
 #include <QTransform>
 
 #include <cmath>
-#include <functional>
+#include <map>
 #include <numbers>
+#include <optional>
 
 namespace plenthorn {
 
@@ -149,40 +149,69 @@ QPainterPath power() {
     return stroked(p, 0.1);
 }
 
-const QHash<QString, std::function<QPainterPath()>>& table() {
-    static const QHash<QString, std::function<QPainterPath()>> shapes{
-        {"hand.raised.fill", [] { return badgeSymbolPath(BadgeSymbol::raisedHand, 1); }},
-        {"exclamationmark", [] { return badgeSymbolPath(BadgeSymbol::exclamationMark, 1); }},
-        {"rectangle.split.3x1.fill", splitRectangle},
-        {"rectangle.stack", [] { return stack(false); }},
-        {"rectangle.stack.fill", [] { return stack(true); }},
-        {"dock.rectangle", dockRectangle},
-        {"gearshape", [] { return gear(false); }},
-        {"gearshape.fill", [] { return gear(true); }},
-        {"info", info},
-        {"arrow.uturn.backward", uturnBackward},
-        {"arrow.clockwise", clockwise},
-        {"arrow.down.circle", [] { return downCircle(false); }},
-        {"arrow.down.circle.fill", [] { return downCircle(true); }},
-        {"power", power},
-    };
-    return shapes;
+// The shape in ems, none for a symbol drawn only as an image.
+std::optional<QPainterPath> shape(Symbol symbol) {
+    switch (symbol) {
+    case Symbol::handRaisedFill:
+        return badgeSymbolPath(BadgeSymbol::raisedHand, 1);
+    case Symbol::exclamationmark:
+        return badgeSymbolPath(BadgeSymbol::exclamationMark, 1);
+    case Symbol::rectangleSplit3x1Fill:
+        return splitRectangle();
+    case Symbol::rectangleStack:
+        return stack(false);
+    case Symbol::rectangleStackFill:
+        return stack(true);
+    case Symbol::dockRectangle:
+        return dockRectangle();
+    case Symbol::gearshape:
+        return gear(false);
+    case Symbol::gearshapeFill:
+        return gear(true);
+    case Symbol::info:
+        return info();
+    case Symbol::arrowUturnBackward:
+        return uturnBackward();
+    case Symbol::arrowClockwise:
+        return clockwise();
+    case Symbol::arrowDownCircle:
+        return downCircle(false);
+    case Symbol::arrowDownCircleFill:
+        return downCircle(true);
+    case Symbol::power:
+        return power();
+    case Symbol::checkmark:
+    case Symbol::checkmarkCircleFill:
+    case Symbol::exclamationmarkCircleFill:
+    case Symbol::ellipsisCircle:
+    case Symbol::squareFill:
+    case Symbol::display2:
+    case Symbol::wifi:
+    case Symbol::battery75Percent:
+    case Symbol::line3Horizontal:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Each shape is made once.
+const std::optional<QPainterPath>& cachedShape(Symbol symbol) {
+    static std::map<Symbol, std::optional<QPainterPath>> shapes;
+    auto it = shapes.find(symbol);
+    if (it == shapes.end())
+        it = shapes.emplace(symbol, shape(symbol)).first;
+    return it->second;
 }
 
 } // namespace
 
-bool hasSystemSymbol(const QString& name) {
-    return table().contains(name);
+bool hasSystemSymbol(Symbol symbol) {
+    return cachedShape(symbol).has_value();
 }
 
-QPainterPath systemSymbolPath(const QString& name, double pointSize) {
-    static QHash<QString, QPainterPath> ems;
-    auto it = ems.find(name);
-    if (it == ems.end()) {
-        const auto shape = table().value(name);
-        it = ems.insert(name, shape ? shape() : QPainterPath());
-    }
-    return QTransform::fromScale(pointSize, pointSize).map(*it);
+QPainterPath systemSymbolPath(Symbol symbol, double pointSize) {
+    const std::optional<QPainterPath>& ems = cachedShape(symbol);
+    return ems ? QTransform::fromScale(pointSize, pointSize).map(*ems) : QPainterPath();
 }
 
 } // namespace plenthorn

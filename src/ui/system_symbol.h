@@ -1,12 +1,41 @@
 #pragma once
-// Simple drawn stand-ins for the platform's symbol font: each named symbol is a fillable path at a
-// point size, centred on (0, 0). Names this table lacks give an empty path (nothing is drawn).
+// The symbols the program shows, named after the platform's symbol font, and simple drawn stand-ins
+// for the font: a symbol with a shape here is a fillable path at a point size, centred on (0, 0).
+// The rest are drawn only as images by the windows (`windows/symbol_image.h`).
 #include <QPainterPath>
-#include <QString>
 
 namespace plenthorn {
 
-QPainterPath systemSymbolPath(const QString& name, double pointSize);
-bool hasSystemSymbol(const QString& name);
+enum class Symbol {
+    // With a shape here.
+    handRaisedFill,
+    exclamationmark,
+    rectangleSplit3x1Fill,
+    rectangleStack,
+    rectangleStackFill,
+    dockRectangle,
+    gearshape,
+    gearshapeFill,
+    info,
+    arrowUturnBackward,
+    arrowClockwise,
+    arrowDownCircle,
+    arrowDownCircleFill,
+    power,
+    // Images only.
+    checkmark,
+    checkmarkCircleFill,
+    exclamationmarkCircleFill,
+    ellipsisCircle,
+    squareFill,
+    display2,
+    wifi,
+    battery75Percent,
+    line3Horizontal,
+};
+
+// Empty for a symbol drawn only as an image.
+QPainterPath systemSymbolPath(Symbol symbol, double pointSize);
+bool hasSystemSymbol(Symbol symbol);
 
 } // namespace plenthorn

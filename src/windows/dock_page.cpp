@@ -196,11 +196,11 @@ QWidget* DockPage::appearanceSection() {
     line->setSpacing(10);
     const QColor secondary(128, 128, 128);
     auto* small = new QLabel(sizeValue);
-    small->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 7));
+    small->setPixmap(symbolImage(Symbol::squareFill, secondary, 7));
     m_controls.size = new SizeSlider(sizeValue);
     m_controls.size->setFixedWidth(210);
     auto* large = new QLabel(sizeValue);
-    large->setPixmap(symbolImage(QStringLiteral("square.fill"), secondary, 14));
+    large->setPixmap(symbolImage(Symbol::squareFill, secondary, 14));
     m_controls.sizeLabel = styledLabel({}, TextRole::callout, TextColour::secondary, sizeValue);
     m_controls.sizeLabel->setFixedWidth(46);
     m_controls.sizeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

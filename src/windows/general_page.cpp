@@ -66,7 +66,7 @@ PermissionRow permissionRow(const QString& title, const QString& detail, const Q
     auto* onLine = new QHBoxLayout(granted);
     onLine->setContentsMargins(0, 0, 0, 0);
     auto* mark = new QLabel(granted);
-    mark->setPixmap(symbolImage(QStringLiteral("checkmark.circle.fill"), systemColour::green(), 14));
+    mark->setPixmap(symbolImage(Symbol::checkmarkCircleFill, systemColour::green(), 14));
     auto* on = styledLabel(GeneralPage::tr("On"), TextRole::body, TextColour::green, granted);
     onLine->addWidget(mark);
     onLine->addWidget(on);
@@ -159,7 +159,7 @@ QWidget* GeneralPage::updateSection() {
     m_controls.updateTitle = static_cast<ElidedLabel*>(m_controls.updateRow.title);
     m_controls.updateIcon = new QLabel;
     m_controls.updateIcon->setPixmap(
-        symbolImage(QStringLiteral("arrow.down.circle.fill"), palette().color(QPalette::Highlight), 18));
+        symbolImage(Symbol::arrowDownCircleFill, palette().color(QPalette::Highlight), 18));
     static_cast<QHBoxLayout*>(m_controls.updateRow.row->layout())->insertWidget(0, m_controls.updateIcon);
     section->addRow(m_controls.updateRow.row);
     return section;

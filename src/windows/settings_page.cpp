@@ -45,13 +45,13 @@ QString title(SettingsPage page) {
 SidebarSymbol icon(SettingsPage page) {
     switch (page) {
     case SettingsPage::dock:
-        return {QStringLiteral("dock.rectangle"), systemColour::blue()};
+        return {Symbol::dockRectangle, systemColour::blue()};
     case SettingsPage::setups:
-        return {QStringLiteral("rectangle.stack.fill"), systemColour::indigo()};
+        return {Symbol::rectangleStackFill, systemColour::indigo()};
     case SettingsPage::general:
-        return {QStringLiteral("gearshape.fill"), systemColour::gray()};
+        return {Symbol::gearshapeFill, systemColour::gray()};
     case SettingsPage::about:
-        return {QStringLiteral("info"), systemColour::teal()};
+        return {Symbol::info, systemColour::teal()};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The pages of the settings window, in sidebar order, with their titles and sidebar symbols.
+#include "ui/system_symbol.h"
+
 #include <QColor>
 #include <QString>
 
@@ -20,7 +22,7 @@ std::optional<SettingsPage> parseSettingsPage(const QString& raw);
 QString title(SettingsPage page);
 
 struct SidebarSymbol {
-    QString symbol;
+    Symbol symbol;
     QColor tint;
 };
 SidebarSymbol icon(SettingsPage page);

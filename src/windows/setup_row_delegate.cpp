@@ -208,7 +208,7 @@ void SetupRowDelegate::paintMenuButton(QPainter& p, const QPalette& palette, con
     if (const QPixmap* cached = m_menuIcons.object(colour.rgba())) {
         icon = *cached;
     } else {
-        icon = QPixmap(symbolImage(QStringLiteral("ellipsis.circle"), colour, menuIconSize));
+        icon = QPixmap(symbolImage(Symbol::ellipsisCircle, colour, menuIconSize));
         m_menuIcons.insert(colour.rgba(), new QPixmap(icon));
     }
     const QSize size(menuIconSize, menuIconSize);

@@ -33,7 +33,7 @@ const QColor green(52, 199, 89);
 
 class StepIcon : public QWidget {
 public:
-    StepIcon(QString symbol, QColor tint) : m_symbol(std::move(symbol)), m_tint(tint) {
+    StepIcon(Symbol symbol, QColor tint) : m_symbol(symbol), m_tint(tint) {
         setFixedSize(64, 64);
         auto* shadow = new QGraphicsDropShadowEffect(this);
         QColor color = m_tint;
@@ -58,14 +58,14 @@ protected:
     }
 
 private:
-    QString m_symbol;
+    Symbol m_symbol;
     QColor m_tint;
 };
 
 } // namespace
 
-StepSymbol::StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent)
-    : QWidget(parent), m_symbol(std::move(symbol)), m_colour(colour), m_size(size) {
+StepSymbol::StepSymbol(Symbol symbol, std::optional<QColor> colour, int size, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_colour(colour), m_size(size) {
     setFixedSize(24, size);
 }
 
@@ -79,7 +79,7 @@ void StepSymbol::paintEvent(QPaintEvent*) {
     p.drawPixmap(at, symbolImage(m_symbol, colour(), m_size, devicePixelRatioF()));
 }
 
-QWidget* makeStepIcon(const QString& symbol, const QColor& tint) {
+QWidget* makeStepIcon(Symbol symbol, const QColor& tint) {
     return new StepIcon(symbol, tint);
 }
 
@@ -120,7 +120,7 @@ DoneBadge::DoneBadge(Executor& executor, const QString& title, QWidget* parent)
     line->setContentsMargins(0, 0, 0, 0);
     // The symbol a little larger than the text's size, as in a label with an icon.
     const int symbolSize = static_cast<int>(std::lround(pointSize(TextRole::title3) * 1.3));
-    line->addWidget(new StepSymbol(QStringLiteral("checkmark.circle.fill"), green, symbolSize, this));
+    line->addWidget(new StepSymbol(Symbol::checkmarkCircleFill, green, symbolSize, this));
     auto* text = new ElidedLabel(this);
     setTextStyle(text, TextRole::title3, TextColour::green, QFont::Medium);
     text->setText(title);
@@ -155,15 +155,15 @@ void DoneBadge::setPresent(bool present, bool animated) {
     m_ticker->kick();
 }
 
-ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol) {
+ChecklistIcon checklistIcon(bool isDone, const std::optional<Symbol>& symbol) {
     if (isDone)
-        return {QStringLiteral("checkmark.circle.fill"), green};
+        return {Symbol::checkmarkCircleFill, green};
     if (symbol)
         return {*symbol, std::nullopt};
-    return {QStringLiteral("exclamationmark.circle.fill"), systemColour::orange()};
+    return {Symbol::exclamationmarkCircleFill, systemColour::orange()};
 }
 
-ChecklistRow::ChecklistRow(bool isDone, const std::optional<QString>& symbol, const QString& title,
+ChecklistRow::ChecklistRow(bool isDone, const std::optional<Symbol>& symbol, const QString& title,
                            QWidget* detail, QWidget* parent)
     : QWidget(parent), m_icon(checklistIcon(isDone, symbol)) {
     auto* line = new QHBoxLayout(this);
@@ -432,12 +432,12 @@ QPixmap MenuBarPreview::paintLayer() const {
     const QColor secondary = textColour(pal, TextColour::secondary);
     const double iconTop = barRect().top() + 7;
     p.drawPixmap(QPointF(barRect().left() + 14, iconTop),
-                 symbolImage(QStringLiteral("line.3.horizontal"), text, 16, ratio));
+                 symbolImage(Symbol::line3Horizontal, text, 16, ratio));
     const QRectF box = statusBox();
     p.drawPixmap(QPointF(box.left() - 16 - 16 - 16 - 16, iconTop),
-                 symbolImage(QStringLiteral("wifi"), secondary, 16, ratio));
+                 symbolImage(Symbol::wifi, secondary, 16, ratio));
     p.drawPixmap(QPointF(box.left() - 16 - 16, iconTop),
-                 symbolImage(QStringLiteral("battery.75percent"), secondary, 16, ratio));
+                 symbolImage(Symbol::battery75Percent, secondary, 16, ratio));
     QColor wash = pal.color(QPalette::Highlight);
     wash.setAlphaF(0.18f);
     p.setPen(Qt::NoPen);

@@ -5,6 +5,7 @@
 #include "engine/dock_style.h"
 #include "platform/executor.h"
 #include "ui/motion.h"
+#include "ui/system_symbol.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -22,21 +23,21 @@ class AnimationTicker;
 class StepSymbol : public QWidget {
     Q_OBJECT
 public:
-    StepSymbol(QString symbol, std::optional<QColor> colour, int size, QWidget* parent = nullptr);
-    const QString& symbol() const { return m_symbol; }
+    StepSymbol(Symbol symbol, std::optional<QColor> colour, int size, QWidget* parent = nullptr);
+    Symbol symbol() const { return m_symbol; }
     QColor colour() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_symbol;
+    Symbol m_symbol;
     std::optional<QColor> m_colour;
     int m_size;
 };
 
 // A system symbol in white on a 64 × 64 rounded square of the tint's gradient.
-QWidget* makeStepIcon(const QString& symbol, const QColor& tint);
+QWidget* makeStepIcon(Symbol symbol, const QColor& tint);
 // A green "checkmark.circle.fill" with `title`. Put in or taken out with animation, it grows from
 // nothing about its centre while fading in, or shrinks to nothing while fading out, then hides.
 class DoneBadge : public QWidget {
@@ -63,17 +64,17 @@ private:
 
 // The checklist row's status symbol and its colour (none: the secondary tone).
 struct ChecklistIcon {
-    QString symbol;
+    Symbol symbol;
     std::optional<QColor> color;
 };
-ChecklistIcon checklistIcon(bool isDone, const std::optional<QString>& symbol);
+ChecklistIcon checklistIcon(bool isDone, const std::optional<Symbol>& symbol);
 
 class ChecklistRow : public QWidget {
     Q_OBJECT
 public:
     // `detail` may be null; a label in it takes the callout role in the secondary colour, any other
     // widget the callout font.
-    ChecklistRow(bool isDone, const std::optional<QString>& symbol, const QString& title, QWidget* detail,
+    ChecklistRow(bool isDone, const std::optional<Symbol>& symbol, const QString& title, QWidget* detail,
                  QWidget* parent = nullptr);
     const ChecklistIcon& icon() const { return m_icon; }
     QLabel* title() const { return m_title; }

@@ -115,7 +115,7 @@ PermissionStep::PermissionStep(AppModel& model, Accessibility& accessibility, Ex
                                SystemInfo& system, UrlOpener& urls, QWidget* parent)
     : QWidget(parent), m_model(model), m_accessibility(accessibility), m_urls(urls) {
     QVBoxLayout* layout = column(this);
-    add(layout, makeStepIcon(QStringLiteral("hand.raised.fill"), systemColour::blue()));
+    add(layout, makeStepIcon(Symbol::handRaisedFill, systemColour::blue()));
     add(layout, heading(tr("Allow Plenthorn to keep the Dock in place"), 24), 14);
     add(layout,
         centred(tr("Turn on Plenthorn in Privacy & Security › %1. Plenthorn uses it only to stop other "
@@ -159,7 +159,7 @@ void PermissionStep::refresh() {
 ReadyStep::ReadyStep(AppModel& model, SystemInfo& system, UrlOpener& urls, QWidget* parent)
     : QWidget(parent), m_model(model), m_system(system), m_urls(urls) {
     QVBoxLayout* layout = column(this);
-    add(layout, makeStepIcon(QStringLiteral("checkmark"), systemColour::green()));
+    add(layout, makeStepIcon(Symbol::checkmark, systemColour::green()));
     add(layout, heading(tr("You’re all set"), 24), 14);
     add(layout,
         centred(tr("Plenthorn runs quietly in the menu bar. Click Done and it opens right there for you."),
@@ -220,7 +220,7 @@ void ReadyStep::rebuild() {
     card->addWidget(new Divider(m_card));
     const bool several = model.displays().size() >= 2;
     card->addWidget(
-        new ChecklistRow(several, QStringLiteral("display.2"),
+        new ChecklistRow(several, Symbol::display2,
                          several ? tr("Click a display in the menu bar panel to tholm the Dock to it.")
                                  : tr("Connect another display and Plenthorn takes over."),
                          nullptr, m_card));
@@ -233,7 +233,7 @@ QWidget* ReadyStep::launchRow() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 8, 0, 8);
     line->setSpacing(12);
-    line->addWidget(new StepSymbol(QStringLiteral("power"), std::nullopt, 15, row));
+    line->addWidget(new StepSymbol(Symbol::power, std::nullopt, 15, row));
     line->addWidget(new ElidedLabel(tr("Launch at login"), TextRole::body, TextColour::primary, row), 1);
     line->addSpacing(8);
     m_launchAtLogin = new QCheckBox(row);

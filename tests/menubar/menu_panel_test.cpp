@@ -248,18 +248,18 @@ TEST_F(MenuPanelTest, CommandRowsShowTheirTitlesAndSymbols) {
     const struct {
         Command command;
         const char* title;
-        const char* symbol;
+        Symbol symbol;
     } rows[] = {
-        {Command::moveDockNow, "Move Dock Now", "arrow.uturn.backward"},
-        {Command::restartDock, "Restart Dock", "arrow.clockwise"},
-        {Command::settings, "Settings…", "gearshape"},
-        {Command::checkForUpdates, "Check for Updates…", "arrow.down.circle"},
-        {Command::quit, "Quit Plenthorn", "power"},
+        {Command::moveDockNow, "Move Dock Now", Symbol::arrowUturnBackward},
+        {Command::restartDock, "Restart Dock", Symbol::arrowClockwise},
+        {Command::settings, "Settings…", Symbol::gearshape},
+        {Command::checkForUpdates, "Check for Updates…", Symbol::arrowDownCircle},
+        {Command::quit, "Quit Plenthorn", Symbol::power},
     };
     MenuPanel& p = open();
     for (const auto& row : rows) {
         EXPECT_EQ(p.commandRow(row.command)->text(), QString::fromUtf8(row.title));
-        EXPECT_EQ(p.commandRow(row.command)->symbol(), QString::fromLatin1(row.symbol)) << row.title;
+        EXPECT_EQ(p.commandRow(row.command)->symbol(), row.symbol) << row.title;
     }
 }
 

@@ -138,9 +138,7 @@ TEST(MenuRowButtonStyle, PressedWinsOverHovered) {
 TEST(PanelControls, SpaceReturnOrEnterRunsTheFocusedControl) {
     VirtualExecutor executor;
     const std::function<std::unique_ptr<QAbstractButton>()> controls[] = {
-        [] {
-            return std::make_unique<MenuRowButton>(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
-        },
+        [] { return std::make_unique<MenuRowButton>(Symbol::gearshape, QStringLiteral("Settings…")); },
         [&executor] { return std::make_unique<EdgePickerButton>(executor, DockEdge::left, true); },
     };
     for (const auto& make : controls)
@@ -162,7 +160,7 @@ TEST(PanelControls, SpaceReturnOrEnterRunsTheFocusedControl) {
 }
 
 TEST(MenuRowButton, HiddenWhileHoveredComesBackUnhighlighted) {
-    MenuRowButton row(QStringLiteral("gearshape"), QStringLiteral("Settings…"));
+    MenuRowButton row(Symbol::gearshape, QStringLiteral("Settings…"));
     row.show();
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), row.mapToGlobal(QPointF(4, 4)));
     QApplication::sendEvent(&row, &enter);

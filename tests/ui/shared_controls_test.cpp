@@ -47,17 +47,19 @@ TEST_F(NoticeTest, SeparateSpacesNoticeOpensDesktopAndDock) {
               "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
 }
 
-TEST(SystemSymbol, EveryUsedSymbolIsDrawn) {
-    for (const char* name : {"hand.raised.fill", "exclamationmark", "rectangle.split.3x1.fill",
-                             "rectangle.stack", "rectangle.stack.fill", "dock.rectangle", "gearshape",
-                             "gearshape.fill", "info", "arrow.uturn.backward", "arrow.clockwise",
-                             "arrow.down.circle", "arrow.down.circle.fill", "power"}) {
-        const QRectF bounds = systemSymbolPath(QString::fromUtf8(name), 20).boundingRect();
-        EXPECT_GT(std::max(bounds.width(), bounds.height()), 8) << name;
-        EXPECT_LE(bounds.width(), 21) << name;
-        EXPECT_LE(bounds.height(), 21) << name;
+TEST(SystemSymbol, EverySymbolWithAShapeIsDrawn) {
+    for (int i = 0; i <= static_cast<int>(Symbol::line3Horizontal); ++i) {
+        const auto symbol = static_cast<Symbol>(i);
+        const QRectF bounds = systemSymbolPath(symbol, 20).boundingRect();
+        EXPECT_EQ(hasSystemSymbol(symbol), symbol <= Symbol::power) << i;
+        if (!hasSystemSymbol(symbol)) {
+            EXPECT_TRUE(systemSymbolPath(symbol, 20).isEmpty()) << i;
+            continue;
+        }
+        EXPECT_GT(std::max(bounds.width(), bounds.height()), 8) << i;
+        EXPECT_LE(bounds.width(), 21) << i;
+        EXPECT_LE(bounds.height(), 21) << i;
     }
-    EXPECT_TRUE(systemSymbolPath("no.such.symbol", 20).isEmpty());
 }
 
 } // namespace

@@ -174,7 +174,7 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     auto rows = ready.rows();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0]->title()->text(), QStringLiteral("Accessibility"));
-    EXPECT_EQ(rows[0]->icon().symbol, QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(rows[0]->icon().symbol, Symbol::checkmarkCircleFill);
     EXPECT_TRUE(texts(rows[0]).contains(QStringLiteral("On")));
     EXPECT_EQ(rows[2]->title()->text(),
               QStringLiteral("Click a display in the menu bar panel to tholm the Dock to it."));
@@ -185,14 +185,14 @@ TEST_F(WindowTest, TheChecklistShowsWhatIsInPlace) {
     w.settle();
     w.model->refreshStatus();
     rows = ready.rows();
-    EXPECT_EQ(rows[0]->icon().symbol, QStringLiteral("exclamationmark.circle.fill"));
+    EXPECT_EQ(rows[0]->icon().symbol, Symbol::exclamationmarkCircleFill);
     EXPECT_FALSE(texts(rows[0]).contains(QStringLiteral("On")));
     EXPECT_TRUE(texts(rows[0]).contains(QStringLiteral("Needed to keep the Dock in place.")));
     QPushButton* openPane = rows[1]->findChild<QPushButton*>();
     ASSERT_TRUE(openPane);
     openPane->click();
     EXPECT_EQ(w.paneOpens(desktopAndDockPaneURL), 1);
-    EXPECT_EQ(rows[2]->icon().symbol, QStringLiteral("display.2"));
+    EXPECT_EQ(rows[2]->icon().symbol, Symbol::display2);
     EXPECT_EQ(rows[2]->title()->text(), QStringLiteral("Connect another display and Plenthorn takes over."));
 
     w.desktop.loginItem().setApprovalRequired(true);
@@ -411,6 +411,6 @@ TEST_F(WindowTest, APulseFrameRepaintsOnlyTheRingAndTheMenuGlyphIsNeutral) {
     EXPECT_LT(ring.width() * ring.height() * 8, preview.width() * preview.height()) << "a small part";
     EXPECT_TRUE(preview.barRect().adjusted(-6, -6, 6, 6).contains(ring)) << "the ring stays near the bar";
     // The glyph at the bar's leading end is the three-line menu symbol, drawn from the cache.
-    const QPixmap glyph = symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16);
-    EXPECT_EQ(glyph.cacheKey(), symbolImage(QStringLiteral("line.3.horizontal"), Qt::black, 16).cacheKey());
+    const QPixmap glyph = symbolImage(Symbol::line3Horizontal, Qt::black, 16);
+    EXPECT_EQ(glyph.cacheKey(), symbolImage(Symbol::line3Horizontal, Qt::black, 16).cacheKey());
 }

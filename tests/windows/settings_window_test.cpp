@@ -28,7 +28,7 @@ TEST(SettingsPage, RawValuesTitlesAndOrder) {
         EXPECT_EQ(parseSettingsPage(raws[int(i)]), page);
     }
     EXPECT_EQ(parseSettingsPage(QStringLiteral("Dock")), std::nullopt);
-    EXPECT_EQ(icon(SettingsPage::setups).symbol, QStringLiteral("rectangle.stack.fill"));
+    EXPECT_EQ(icon(SettingsPage::setups).symbol, Symbol::rectangleStackFill);
 }
 
 TEST(SettingsNavigation, NotifiesOnlyOnAChange) {
