@@ -16,10 +16,6 @@ void SceneWindows::declare(const QString& id, Scene scene) {
     m_entries[id].scene = std::move(scene);
 }
 
-void SceneWindows::setFactory(const QString& id, Factory make) {
-    m_entries[id].scene.make = std::move(make);
-}
-
 bool SceneWindows::open(const QString& id) {
     auto it = m_entries.find(id);
     if (it == m_entries.end() || (!it->second.window && !it->second.scene.make)) {

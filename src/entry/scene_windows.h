@@ -31,7 +31,6 @@ public:
     void declare(const QString& id, Scene scene);
     // What the centred windows open clear of, where the screen has room (global, framed; none if empty).
     void setKeepClear(std::function<QRect()> keepClear) { m_keepClear = std::move(keepClear); }
-    void setFactory(const QString& id, Factory make);
     // False, and logged, for an unknown identifier or a scene without a view.
     bool open(const QString& id);
     // Null while the window was never opened.

@@ -136,10 +136,6 @@ QImage MenuBarLabel::trayImage(const QImage& statusImage, const QColor& tint) {
     return image;
 }
 
-QImage MenuBarLabel::trayPicture() const {
-    return trayImage(image(), m_trayTint);
-}
-
 QColor MenuBarLabel::trayTintOn(const QColor& ground) {
     return ground.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
 }

@@ -47,8 +47,6 @@ public:
     // the other tone (light around a dark glyph, dark around a light one), so it reads on dark and
     // light trays alike. Same size and ratio as statusImage.
     static QImage trayImage(const QImage& statusImage, const QColor& tint);
-    // What the tray shows now.
-    QImage trayPicture() const;
     // None without a system tray.
     QSystemTrayIcon* trayIcon() const { return m_tray; }
 

@@ -28,11 +28,8 @@ struct UpdateError {
 // What the user chose in the framework's update window; the values are the framework's.
 enum class UpdateChoice : int { skip = 0, install = 1, dismiss = 2 };
 
-enum class UpdateStage { notDownloaded, downloaded, installing };
-
-// Where the update stood when the user chose, and whether the user asked for the check.
+// Whether the user asked for the check that found the update.
 struct UpdateState {
-    UpdateStage stage = UpdateStage::notDownloaded;
     bool userInitiated = false;
 };
 

@@ -2,7 +2,7 @@
 // The application's logo, drawn live: a dark plate carrying a padlock whose body is a Dock bar with
 // four app tiles. It mirrors the Dock: the bar swings to the Dock's edge, and the shackle is shut while
 // the Dock is kept in place, with a click as it lands. This class holds the logo's geometry, state and
-// animations (as pure functions of time on the executor's clock); DockLogoView paints it.
+// animations (as pure functions of time on the executor's clock); `renderDockLogo` paints it.
 // Design space: 1024 × 1024 units, origin top-left, y down; one unit is size / 1024 points.
 #include "engine/dock_style.h"
 #include "platform/lifetime.h"

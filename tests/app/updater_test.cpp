@@ -191,7 +191,7 @@ TEST_F(UpdaterTest, OnlySkippingClearsThePendingUpdateAndEveryChoiceBumpsTheRevi
         SCOPED_TRACE(static_cast<int>(c.choice));
         framework.findUpdate({"1.4", "42"});
         const auto revision = updater->settingsRevision();
-        framework.reportUserChoice(c.choice, {"1.4", "42"}, {UpdateStage::notDownloaded, true});
+        framework.reportUserChoice(c.choice, {"1.4", "42"}, UpdateState{true});
         EXPECT_EQ(updater->settingsRevision(), revision + 1);
         EXPECT_EQ(updater->pending().has_value(), c.keeps);
         EXPECT_EQ(storedKeys().has_value(), c.keeps);
@@ -233,7 +233,7 @@ TEST_F(UpdaterTest, LetsTheStandardInterfaceShowUpdatesAndActivatesTheAppInANewT
     EXPECT_EQ(framework.askSupportsGentleReminders(), true);
     EXPECT_EQ(framework.askShouldShowScheduledUpdate({"1.4", "42"}, false), true);
     EXPECT_EQ(framework.askShouldShowScheduledUpdate({"1.4", "42"}, true), true);
-    framework.announceShowingUpdate(true, {"1.4", "42"}, {UpdateStage::notDownloaded, false});
+    framework.announceShowingUpdate(true, {"1.4", "42"}, UpdateState{false});
     EXPECT_EQ(world.desktop.application().activations(), 0);
     world.executor.runUntilIdle();
     EXPECT_EQ(world.desktop.application().activations(), 1);

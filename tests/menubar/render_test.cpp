@@ -2,7 +2,7 @@
 // (printed), and checks a few pixels: tile order per edge, grey versus colour, badge colour.
 #include "support/virtual_executor.h"
 #include "views/app_status_icon.h"
-#include "views/dock_logo_view.h"
+#include "views/dock_logo_painter.h"
 
 #include "common/render_output.h"
 
@@ -52,8 +52,7 @@ TEST(Render, LogoPerEdgeAndLockStateAndStatusIconPerStatus) {
     std::vector<QImage> logos;
     for (bool locked : {true, false})
         for (DockEdge edge : allDockEdges) {
-            DockLogoView view(executor, edge, locked, size);
-            const QImage image = view.grab().toImage();
+            const QImage image = renderDockLogo(DockLogo::restingPose(edge, locked), size, 1);
             plenthorn::testing::saveRender(
                 image, QString("logo-%1-%2").arg(storedString(edge), locked ? "locked" : "open"));
             logos.push_back(image);

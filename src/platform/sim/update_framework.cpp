@@ -166,7 +166,7 @@ void UpdateFramework::finishUserCheck() {
     if (m_published) {
         const UpdateItem item = *m_published;
         findUpdate(item);
-        announceShowingUpdate(true, item, UpdateState{UpdateStage::notDownloaded, true});
+        announceShowingUpdate(true, item, UpdateState{true});
     } else {
         error = UpdateError{QStringLiteral("No update is available.")};
         reportNoUpdate(*error);
