@@ -15,6 +15,7 @@
 #include "views/display_arrangement_view.h"
 #include "views/dock_contents.h"
 #include "views/edge_picker.h"
+#include "views/notices.h"
 #include "views/refresh_on_show.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "views/app_status_icon.h"
 #include "views/display_arrangement_view.h"
 #include "views/edge_picker.h"
+#include "views/notices.h"
 #include "windows/symbol_image.h"
 
 #include <QEvent>

@@ -4,6 +4,7 @@
 
 #include "ui/notice_card.h"
 #include "ui/symbol_tile.h"
+#include "views/notices.h"
 #include "views/refresh_on_show.h"
 #include "windows/about_page.h"
 #include "windows/form_parts.h"

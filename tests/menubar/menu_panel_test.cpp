@@ -12,6 +12,7 @@
 #include "views/display_arrangement_view.h"
 #include "views/dock_contents.h"
 #include "views/edge_picker.h"
+#include "views/notices.h"
 
 #include <QAbstractButton>
 #include <QApplication>

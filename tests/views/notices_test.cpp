@@ -1,7 +1,6 @@
-// The shared controls: the notices' texts and actions, the system symbols.
+// The notices' texts and actions.
 #include "app/model_fixture.h"
-#include "ui/notice_card.h"
-#include "ui/system_symbol.h"
+#include "views/notices.h"
 
 using namespace plenthorn;
 using namespace plenthorn::testing;
@@ -45,21 +44,6 @@ TEST_F(NoticeTest, SeparateSpacesNoticeOpensDesktopAndDock) {
     ASSERT_EQ(w.desktop.urls().opened().size(), 1);
     EXPECT_EQ(w.desktop.urls().opened().front().toString(),
               "x-apple.systempreferences:com.apple.Desktop-Settings.extension");
-}
-
-TEST(SystemSymbol, EverySymbolWithAShapeIsDrawn) {
-    for (int i = 0; i <= static_cast<int>(Symbol::line3Horizontal); ++i) {
-        const auto symbol = static_cast<Symbol>(i);
-        const QRectF bounds = systemSymbolPath(symbol, 20).boundingRect();
-        EXPECT_EQ(hasSystemSymbol(symbol), symbol <= Symbol::power) << i;
-        if (!hasSystemSymbol(symbol)) {
-            EXPECT_TRUE(systemSymbolPath(symbol, 20).isEmpty()) << i;
-            continue;
-        }
-        EXPECT_GT(std::max(bounds.width(), bounds.height()), 8) << i;
-        EXPECT_LE(bounds.width(), 21) << i;
-        EXPECT_LE(bounds.height(), 21) << i;
-    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "views/app_status_icon.h"
 #include "views/display_arrangement_view.h"
 #include "views/edge_picker.h"
+#include "views/notices.h"
 #include "window_fixture.h"
 #include "windows/page_services.h"
 
