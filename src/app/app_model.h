@@ -126,6 +126,8 @@ public:
     // The try before a quit: saves again what is not saved and waits for the setups' writes to end;
     // true once none of the user's changes is left unsaved.
     bool saveBeforeQuitting();
+    // The setups are still being read from disk, off the main thread; nothing waits for that read.
+    bool isLoadingSetups() const { return m_setupSaver.isLoading(); }
     // Reads the permission, the Spaces setting and the Dock again (a window comes forward).
     void refreshStatus();
     // Polls the permission at `interval` until it is granted.

@@ -128,6 +128,11 @@ bool SetupSaver::fileHoldsChoicesOf(const std::vector<DisplaySetup>& setups) con
     return m_shared->choicesInFile == digest;
 }
 
+bool SetupSaver::isLoading() const {
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->loading;
+}
+
 void SetupSaver::report(std::uint64_t number, const std::optional<QString>& failure) {
     if (number <= m_reported)
         return;

@@ -43,6 +43,8 @@ public:
     // Whether the file holds the user's choices for these setups (userChoicesDigest), as far as the
     // loads and writes so far tell: false before the load and after a write failed that changed them.
     bool fileHoldsChoicesOf(const std::vector<DisplaySetup>& setups) const;
+    // The load is asked for and has not ended: a read of the disk that may take any time.
+    bool isLoading() const;
 
 private:
     struct Shared;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 
@@ -65,5 +66,12 @@ int main(int argc, char** argv) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&app] { app.terminate(); });
     QObject::connect(&instance, &SingleInstance::reopenRequested, [&app] { app.reopen(); });
     app.launch();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Everything was saved at aboutToQuit. A load of the setups still under way is a read that may take
+    // any time (a large file, a slow disk); the teardown would wait for it, and a quit never does.
+    if (app.isReadingDisk()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -206,6 +206,8 @@ void PlenthornApp::askToQuit(const UnsavedChanges& unsaved) {
 
 void PlenthornApp::terminate() {
     m_delegate->applicationWillTerminate();
+    if (m_dockPreferencesFile)
+        m_dockPreferencesFile->write(); // here too: the teardown may not come (see main)
 }
 
 } // namespace plenthorn

@@ -47,8 +47,11 @@ public:
     // The user opened the application again while it runs: the label comes back if it was put away,
     // and the delegate asks for a window.
     void reopen();
-    // At termination (aboutToQuit).
+    // At termination (aboutToQuit): everything is saved once it returns.
     void terminate();
+    // A read of the disk is still under way off the main thread (the setups' load), which the
+    // teardown would wait for.
+    bool isReadingDisk() const { return m_model->isLoadingSetups(); }
 
     // Where the run writes the simulated system's desktop pictures.
     static QString desktopPicturesFolder();

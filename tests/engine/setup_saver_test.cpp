@@ -162,7 +162,9 @@ TEST_F(SetupSaverTest, LoadsOffTheMainThreadAndReportsOnIt) {
     });
     w.executor.runUntilIdle();
     EXPECT_EQ(loaded, std::nullopt);
+    EXPECT_TRUE(w.saver->isLoading()) << "from the moment it is asked for";
     w.held.releaseAll();
+    EXPECT_FALSE(w.saver->isLoading());
     EXPECT_EQ(loaded, std::nullopt);
     w.executor.runUntilIdle();
     EXPECT_EQ(loaded, setupsNamed({"A", "B"}));
