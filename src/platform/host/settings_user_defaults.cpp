@@ -62,19 +62,22 @@ QString writeFailureReason(const QString& path) {
     return withReason(path, QStringLiteral("the file could not be written"));
 }
 
-// What QSettings reads whole: UTF-8 text without NUL, each line blank, a comment, a [section] or a
-// key=value. QSettings itself takes almost anything, and writes back only what it made of it.
-bool isSettingsText(const QByteArray& bytes) {
+// What keeps QSettings from reading the text whole, none when nothing does: it must be UTF-8 text
+// without NUL, each line blank, a comment, a [section] or a key=value. QSettings itself takes almost
+// anything, and writes back only what it made of it.
+std::optional<QString> settingsTextProblem(const QByteArray& bytes) {
     if (bytes.contains('\0') || !bytes.isValidUtf8())
-        return false;
-    for (const QByteArray& raw : bytes.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('='))
+        return QStringLiteral("not a settings file: not UTF-8 text");
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('=') ||
+            (line.startsWith('[') && line.endsWith(']')))
             continue;
-        if (!(line.startsWith('[') && line.endsWith(']')))
-            return false;
+        return QStringLiteral("not a settings file: line %1 is neither a [section] nor a key=value")
+            .arg(i + 1);
     }
-    return true;
+    return std::nullopt;
 }
 
 // Why the file at `path` cannot be the settings file; none when it can, or when nothing is there.
@@ -84,8 +87,8 @@ std::optional<QString> unreadableReason(const QString& path) {
     const auto read = readRegularFile(path, SettingsUserDefaults::fileLimit);
     if (const auto* error = std::get_if<FileError>(&read))
         return error->kind == FileError::Kind::notFound ? std::nullopt : std::optional(error->description);
-    if (!isSettingsText(std::get<QByteArray>(read)))
-        return withReason(path, QStringLiteral("not a settings file"));
+    if (const auto problem = settingsTextProblem(std::get<QByteArray>(read)))
+        return withReason(path, *problem);
     return std::nullopt;
 }
 
