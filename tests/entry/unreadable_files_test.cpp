@@ -13,11 +13,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +67,39 @@ constexpr KindCase kinds[] = {
 constexpr char garbageBytes[] = "\x89\x00\xff\xfe garbage [[{{ no equals here\n\x01\x02\x03 ]]\n";
 const QByteArray garbage = QByteArray(garbageBytes, sizeof garbageBytes - 1);
 const QString foreignFile = QStringLiteral("/etc/shadow");
+constexpr uid_t nobody = 65534;
+
+// Root reads every file: a kind that only another user cannot read is read as that user, in a child.
+bool readsAsAnotherUser(Kind kind) {
+    return ::geteuid() == 0 && (kind == Kind::mode000 || kind == Kind::foreignTarget);
+}
+
+// Runs `checks` as this user, or as nobody in a child where the kind needs it; their failures count
+// either way. The child is a fresh run of this test (a fork of this process could hang on a lock
+// another thread holds), with a folder of its own that it hands to nobody and removes at the end.
+void runChecks(Kind kind, const QString& folder, const std::function<void()>& checks) {
+    if (!readsAsAnotherUser(kind)) {
+        checks();
+        return;
+    }
+    for (QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();)
+        ::chmod(QFile::encodeName(it.next()).constData(), 0777);
+    ::chown(QFile::encodeName(folder).constData(), nobody, nobody);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                std::_Exit(2);
+            checks();
+            const bool failed = ::testing::Test::HasFailure();
+            QDir(folder).removeRecursively();
+            std::_Exit(failed ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
 
 // What is at a path, to tell that it is still there, the same: its kind, a link's target, a file's bytes.
 QString snapshot(const QString& path) {
@@ -117,10 +154,17 @@ bool make(Kind kind, const QString& path, const QByteArray& usable, qint64 limit
     case Kind::linkToDevZero:
         return ::symlink("/dev/zero", name.constData()) == 0;
     case Kind::mode000:
-        return ::geteuid() != 0 && write(usable) && ::chmod(name.constData(), 0) == 0;
-    case Kind::foreignTarget:
-        return ::geteuid() != 0 && QFileInfo::exists(foreignFile) && !QFileInfo(foreignFile).isReadable() &&
-               QFile::link(foreignFile, path);
+        return write(usable) && ::chmod(name.constData(), 0) == 0;
+    case Kind::foreignTarget: {
+        if (::geteuid() != 0) // a file of root's that this user cannot read, where the system has one
+            return QFileInfo::exists(foreignFile) && !QFileInfo(foreignFile).isReadable() &&
+                   QFile::link(foreignFile, path);
+        const QString target = QFileInfo(path).path() + QStringLiteral("/owned-by-root");
+        QFile file(target);
+        return file.open(QIODevice::WriteOnly) && file.write(usable) == usable.size() &&
+               file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+               QFile::link(target, path);
+    }
     }
     return false;
 }
@@ -130,6 +174,7 @@ QStringList othersIn(const QString& folder, const QString& except) {
     QStringList names =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.removeAll(except);
+    names.removeAll(QStringLiteral("owned-by-root"));
     return names;
 }
 
@@ -189,30 +234,32 @@ TEST_P(UnreadableFiles, Setups) {
     ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/Plenthorn")));
     if (!place(QStringLiteral("Plenthorn/Setups.json"), usableSetups(), SetupStore::fileLimit))
         GTEST_SKIP() << "cannot be made here";
-    host::QtFiles files(m_folder);
-    host::QtWallClock clock;
-    SetupStore store(files, clock, m_log);
-    const std::vector<DisplaySetup> loaded = store.load();
-    if (readable()) {
-        EXPECT_EQ(loaded.size(), 1u);
-        EXPECT_EQ(store.unusable(), std::nullopt);
-        EXPECT_EQ(snapshot(m_path), m_original);
-        return;
-    }
-    EXPECT_TRUE(loaded.empty());
-    ASSERT_TRUE(store.unusable().has_value());
-    EXPECT_EQ(store.unusable()->path, m_path);
-    ASSERT_TRUE(store.unusable()->keptAs.has_value());
-    const QString keptAs = *store.unusable()->keptAs;
-    EXPECT_EQ(snapshot(keptAs), m_original) << "set aside as it was";
-    EXPECT_EQ(othersIn(m_folder + QStringLiteral("/Plenthorn"), QStringLiteral("Setups.json")),
-              QStringList{QFileInfo(keptAs).fileName()});
-    if (kind() == Kind::overLimit) {
-        EXPECT_TRUE(store.unusable()->reason.contains(QStringLiteral("larger than")))
-            << store.unusable()->reason.toStdString();
-    }
-    EXPECT_FALSE(store.save({}).has_value());
-    EXPECT_EQ(snapshot(keptAs), m_original) << "no save touches it";
+    runChecks(kind(), m_folder, [&] {
+        host::QtFiles files(m_folder);
+        host::QtWallClock clock;
+        SetupStore store(files, clock, m_log);
+        const std::vector<DisplaySetup> loaded = store.load();
+        if (readable()) {
+            EXPECT_EQ(loaded.size(), 1u);
+            EXPECT_EQ(store.unusable(), std::nullopt);
+            EXPECT_EQ(snapshot(m_path), m_original);
+            return;
+        }
+        EXPECT_TRUE(loaded.empty());
+        ASSERT_TRUE(store.unusable().has_value());
+        EXPECT_EQ(store.unusable()->path, m_path);
+        ASSERT_TRUE(store.unusable()->keptAs.has_value());
+        const QString keptAs = *store.unusable()->keptAs;
+        EXPECT_EQ(snapshot(keptAs), m_original) << "set aside as it was";
+        EXPECT_EQ(othersIn(m_folder + QStringLiteral("/Plenthorn"), QStringLiteral("Setups.json")),
+                  QStringList{QFileInfo(keptAs).fileName()});
+        if (kind() == Kind::overLimit) {
+            EXPECT_TRUE(store.unusable()->reason.contains(QStringLiteral("larger than")))
+                << store.unusable()->reason.toStdString();
+        }
+        EXPECT_FALSE(store.save({}).has_value());
+        EXPECT_EQ(snapshot(keptAs), m_original) << "no save touches it";
+    });
 }
 
 // What cannot be read is never written; the settings last the run, and say so.
@@ -220,20 +267,22 @@ TEST_P(UnreadableFiles, Settings) {
     if (!place(QStringLiteral("Plenthorn.conf"), "[General]\nAppearance=dark\n",
                host::SettingsUserDefaults::fileLimit))
         GTEST_SKIP() << "cannot be made here";
-    host::SettingsUserDefaults defaults(m_log, m_path);
-    const bool readsAsSettings = readable() || kind() == Kind::empty;
-    EXPECT_EQ(defaults.keptForThisRunOnly().has_value(), !readsAsSettings)
-        << defaults.keptForThisRunOnly().value_or(QString()).toStdString();
-    if (readable()) {
-        EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
-    }
-    defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("light"));
-    EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("light"));
-    if (readsAsSettings)
-        return;
-    EXPECT_EQ(snapshot(m_path), m_original) << "left as it is";
-    EXPECT_EQ(m_log.messages().size(), 1) << m_log.messages().join(u'\n').toStdString();
-    EXPECT_EQ(defaults.saveFailure(), std::nullopt);
+    runChecks(kind(), m_folder, [&] {
+        host::SettingsUserDefaults defaults(m_log, m_path);
+        const bool readsAsSettings = readable() || kind() == Kind::empty;
+        EXPECT_EQ(defaults.keptForThisRunOnly().has_value(), !readsAsSettings)
+            << defaults.keptForThisRunOnly().value_or(QString()).toStdString();
+        if (readable()) {
+            EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("dark"));
+        }
+        defaults.setValue(QStringLiteral("Appearance"), QStringLiteral("light"));
+        EXPECT_EQ(defaults.stringValue(QStringLiteral("Appearance")), QStringLiteral("light"));
+        if (readsAsSettings)
+            return;
+        EXPECT_EQ(snapshot(m_path), m_original) << "left as it is";
+        EXPECT_EQ(m_log.messages().size(), 1) << m_log.messages().join(u'\n').toStdString();
+        EXPECT_EQ(defaults.saveFailure(), std::nullopt);
+    });
 }
 
 // The simulated Dock's own settings: what cannot be read is ignored, logged and not written over.
@@ -241,24 +290,28 @@ TEST_P(UnreadableFiles, SimulatedDock) {
     if (!place(QStringLiteral("SimulatedDock.json"), "{\"orientation\": \"right\"}",
                sim::dockPreferencesFileLimit))
         GTEST_SKIP() << "cannot be made here";
-    const auto values = PlenthornApp::savedDockPreferences(m_path, m_log);
-    EXPECT_EQ(values.has_value(), readable());
-    EXPECT_EQ(m_log.messages().size(), readable() ? 0 : 1);
-    EXPECT_EQ(snapshot(m_path), m_original);
+    runChecks(kind(), m_folder, [&] {
+        const auto values = PlenthornApp::savedDockPreferences(m_path, m_log);
+        EXPECT_EQ(values.has_value(), readable());
+        EXPECT_EQ(m_log.messages().size(), readable() ? 0 : 1);
+        EXPECT_EQ(snapshot(m_path), m_original);
+    });
 }
 
 // A desktop picture: no thumbnail, a log line, and the file kept when the pictures are written again.
 TEST_P(UnreadableFiles, DesktopPicture) {
     if (!place(QStringLiteral("1-dawn.jpg"), usablePicture(), host::pictureFileLimit))
         GTEST_SKIP() << "cannot be made here";
-    const QUrl url = QUrl::fromLocalFile(m_path);
-    EXPECT_EQ(host::ImageReaderThumbnailer().thumbnail(url, 32).has_value(), readable());
-    PlenthornApp::logUnusableDesktopPictures({url}, m_log);
-    EXPECT_EQ(m_log.messages().size(), readable() ? 0 : 1);
-    host::QtFiles files(m_folder);
-    ASSERT_TRUE(
-        std::holds_alternative<std::vector<QUrl>>(sim::writeDesktopPictures(files, m_folder, {64, 36})));
-    EXPECT_EQ(snapshot(m_path), m_original);
+    runChecks(kind(), m_folder, [&] {
+        const QUrl url = QUrl::fromLocalFile(m_path);
+        EXPECT_EQ(host::ImageReaderThumbnailer().thumbnail(url, 32).has_value(), readable());
+        PlenthornApp::logUnusableDesktopPictures({url}, m_log);
+        EXPECT_EQ(m_log.messages().size(), readable() ? 0 : 1);
+        host::QtFiles files(m_folder);
+        ASSERT_TRUE(
+            std::holds_alternative<std::vector<QUrl>>(sim::writeDesktopPictures(files, m_folder, {64, 36})));
+        EXPECT_EQ(snapshot(m_path), m_original);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFiles, ::testing::ValuesIn(kinds), [](const auto& test) {
