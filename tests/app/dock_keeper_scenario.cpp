@@ -517,9 +517,9 @@ void ScenarioWorld::play(const ScenarioEvent& e) {
         desktop.notifications().post(notifications::sessionDidBecomeActive);
         return;
     case Happening::wake: {
-        const QString* names[] = {&notifications::didWake, &notifications::screensDidWake,
+        const QString* wakes[] = {&notifications::didWake, &notifications::screensDidWake,
                                   &notifications::sessionDidBecomeActive};
-        desktop.notifications().post(*names[std::clamp(e.a, 0, 2)]);
+        desktop.notifications().post(*wakes[std::clamp(e.a, 0, 2)]);
         return;
     }
     case Happening::button:
