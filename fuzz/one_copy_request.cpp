@@ -76,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     client.flush();
     if (!pumpUntilClosed(r, client))
         std::abort();
+    // processEvents() leaves deferred deletions to the event loop, which this harness never returns
+    // to; the running copy counts a connection as open until its socket is deleted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QByteArray answer = client.readAll();
     const int reports = r.reopened - before;
     if (reports > 1 || (answer == "ok\n") != (reports == 1) || (!answer.isEmpty() && answer != "ok\n"))
